@@ -2,14 +2,15 @@
 
 namespace korimet {
 
-class MainWindow;
+class RunSession;
+struct Addition;
 struct LapSheet;
 
-// Adds 印刷..., PDFに保存... and グラフを画像で保存... to the window's additions menu. They
-// read the run through the window's RunSession and ask through its Dialogs.
-void attachLapSheet(MainWindow& window);
+// Adds 印刷..., PDFに保存... and グラフを画像で保存... to the additions menu. They read the
+// run from the session and ask through the addition's dialogs.
+void attachLapSheet(const Addition& addition);
 
 // The sheet of what the window shows now: its run, memo, comparison and date.
-LapSheet sheetOfWindow(const MainWindow& window);
+LapSheet sheetOfSession(const RunSession& session);
 
 }  // namespace korimet
