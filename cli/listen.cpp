@@ -65,6 +65,7 @@ struct ListenOptions {
     std::string serveText;     // empty: no pit view
     std::optional<pit::ServeAddress> serve;
     std::string libraryDir;  // the day's runs on the pit view
+    std::string machineTag;  // into the names of runs kept in the library
 };
 
 // The count as a number; false when it is not a whole number of 1 or more.
@@ -139,6 +140,7 @@ class Listener {
           count_(options.count),
           folder_(options.outDir),
           intoLibrary_(options.intoLibrary),
+          machineTag_(options.machineTag),
           saver_(options.outDir, runNumberName) {}
 
     // Called with each saved run and where it was kept.
@@ -218,7 +220,8 @@ class Listener {
         if (intoLibrary_) {
             // Named by the moment it arrived and its car, as the window keeps downloads.
             const KeptRun kept =
-                keepRun(folder_, frame.data, localTimeOf(std::chrono::system_clock::now()));
+                keepRun(folder_, frame.data, localTimeOf(std::chrono::system_clock::now()),
+                        machineTag_);
             if (!kept) {
                 std::cerr << prefix_ << texts_.file(kept.error) << "\n";
                 return false;
@@ -252,6 +255,7 @@ class Listener {
     std::optional<long> count_;
     std::string folder_;
     bool intoLibrary_;
+    std::string machineTag_;
     RunFileSaver saver_;
     FrameReceiver receiver_;
     long frames_ = 0;
@@ -346,6 +350,7 @@ int runListen(ListenOptions o, const CLI::App& verb, const Texts& t) {
         if (o.outDir.empty()) {
             o.outDir = o.libraryDir;
             o.intoLibrary = true;
+            o.machineTag = machineTag();
         }
     }
     const std::optional<std::string> device = devicePathFor(o.port);

@@ -57,6 +57,18 @@ nlohmann::ordered_json entryJson(const LibraryEntry& e, const std::string& whole
     j["bestThreeStart"] =
         three ? nlohmann::ordered_json(three->start + 1) : nlohmann::ordered_json(nullptr);
     j["paceTrend"] = optionalJson(e.pace.trend);
+    // Read off a file's time or guessed at import: a date not to trust.
+    j["timeGuessed"] = e.dateGuessed();
+    // The run's other files (a conflict copy, an imported version), relative like `path`.
+    nlohmann::ordered_json versions = nlohmann::ordered_json::array();
+    for (const std::string& v : e.versions) {
+        nlohmann::ordered_json name;
+        putName(name, "path", v);
+        versions.push_back(name);
+    }
+    j["versions"] = versions;
+    j["memosDiffer"] = e.memosDiffer;
+    j["correctionConflicts"] = e.correctionConflicts;
     return j;
 }
 

@@ -203,8 +203,11 @@ CorrectionFileRead parseCorrectionFile(std::string_view bytes, const LapData& do
 }
 
 CorrectedRunRead loadCorrections(const std::string& runPath, const LapData& downloaded) {
+    return loadCorrectionsFrom(correctionFilePath(runPath), downloaded);
+}
+
+CorrectedRunRead loadCorrectionsFrom(const std::string& path, const LapData& downloaded) {
     CorrectedRunRead result{RunCorrections(downloaded), false, {}};
-    const auto path = correctionFilePath(runPath);
     bool missing = false;
     const auto bytes = readCorrectionBytes(path, missing, result.error);
     if (!bytes) return result;

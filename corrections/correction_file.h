@@ -84,6 +84,8 @@ struct CorrectedRunRead {
     CorrectionFileError error;
 };
 CorrectedRunRead loadCorrections(const std::string& runPath, const LapData& downloaded);
+// The same from a correction file of any name (a synchronising tool's copy of one).
+CorrectedRunRead loadCorrectionsFrom(const std::string& correctionPath, const LapData& downloaded);
 
 // Writes the steps beside the run so that the name only ever holds a whole file; without
 // steps the file is removed (undoing everything leaves no file behind). Whatever the file

@@ -14,6 +14,7 @@
 
 #include "corrections/run_view.h"
 #include "files/run_naming.h"
+#include "library/run_names.h"
 
 namespace korimet {
 
@@ -72,11 +73,14 @@ std::string dateTimeText(const LocalTime& t, DateTimeForm form) {
 
 std::string isoText(const LocalTime& t) { return dateTimeText(t, DateTimeForm::Iso); }
 
-RunFileCandidates libraryNameCandidates(const LocalTime& t, int carId) {
+RunFileCandidates libraryNameCandidates(const LocalTime& t, int carId, const std::string& tag,
+                                         bool guessed) {
     char text[96];  // room for any six ints
     const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d/%02d%02d%02d-car%02d", t.year,
                                 t.month, t.day, t.hour, t.minute, t.second, carId);
     std::string stem(text, n > 0 ? std::min(static_cast<std::size_t>(n), sizeof text - 1) : 0);
+    if (!tag.empty()) stem += "-" + tag;
+    if (guessed) stem += "-" + std::string(kGuessedMark);
     return [stem = std::move(stem)](int attempt) {
         return attempt <= 1 ? stem + ".krt" : stem + "-" + std::to_string(attempt) + ".krt";
     };
@@ -93,8 +97,10 @@ int daysInMonth(int year, int month) {
 }  // namespace
 
 std::optional<NameInfo> parseLibraryName(const std::string& relativePath) {
-    // YYYY-MM-DD/HHMMSS-carNN[-K].krt
-    const std::string_view p = relativePath;
+    // YYYY-MM-DD/HHMMSS-carNN[-TAG][-guess][-K].krt, or a synchronising tool's copy of one.
+    std::string_view p = relativePath;
+    const std::optional<std::string> original = conflictOriginal(p);
+    if (original) p = *original;
     const auto slash = p.rfind('/');
     if (slash == std::string_view::npos || slash < 10) return std::nullopt;
     const std::string_view day = p.substr(slash - 10, 10);
@@ -109,11 +115,24 @@ std::optional<NameInfo> parseLibraryName(const std::string& relativePath) {
     const auto minute = digits(file.substr(2, 2), 2);
     const auto second = digits(file.substr(4, 2), 2);
     std::string_view rest = file.substr(10);
-    const auto dash = rest.find('-');
+    auto dash = rest.find('-');
     const std::string_view carText = rest.substr(0, dash);
-    if (dash != std::string_view::npos) {
-        const std::string_view suffix = rest.substr(dash + 1);
-        if (suffix.empty() || !digits(suffix, suffix.size())) return std::nullopt;
+    NameInfo info;
+    // What may follow the car, each at most once and in this order.
+    bool attempt = false;
+    while (dash != std::string_view::npos) {
+        rest = rest.substr(dash + 1);
+        dash = rest.find('-');
+        const std::string_view part = rest.substr(0, dash);
+        if (!attempt && info.tag.empty() && !info.guessed && validMachineTag(part)) {
+            info.tag = std::string(part);
+        } else if (!attempt && !info.guessed && part == kGuessedMark) {
+            info.guessed = true;
+        } else if (!attempt && !part.empty() && digits(part, part.size())) {
+            attempt = true;
+        } else {
+            return std::nullopt;
+        }
     }
     if (carText.size() < 2 || carText.size() > 3) return std::nullopt;
     const auto car = digits(carText, carText.size());
@@ -122,12 +141,16 @@ std::optional<NameInfo> parseLibraryName(const std::string& relativePath) {
         *hour > 23 || *minute > 59 || *second > 59 || *car > 255) {
         return std::nullopt;
     }
-    return NameInfo{{*year, *month, *dayOfMonth, *hour, *minute, *second}, *car};
+    info.downloaded = {*year, *month, *dayOfMonth, *hour, *minute, *second};
+    info.carId = *car;
+    info.conflictCopy = original.has_value();
+    return info;
 }
 
-KeptRun keepRun(const std::string& libraryFolder, const LapData& data, const LocalTime& when) {
+KeptRun keepRun(const std::string& libraryFolder, const LapData& data, const LocalTime& when,
+                const std::string& tag) {
     KeptRun result;
-    const RunFileCandidates names = libraryNameCandidates(when, data.carId);
+    const RunFileCandidates names = libraryNameCandidates(when, data.carId, tag);
     const fs::path dayFolder = (fs::path(libraryFolder) / names(1)).parent_path();
     std::error_code ec;
     fs::create_directories(dayFolder, ec);
@@ -230,7 +253,11 @@ LibraryEntry placed(const std::string& libraryFolder, const std::string& relativ
         entry.downloaded = named->downloaded;
         entry.timeFromName = true;
         entry.carId = named->carId;
+        entry.tag = named->tag;
+        entry.timeGuessed = named->guessed;
+        entry.conflictCopy = named->conflictCopy;
     } else {
+        entry.conflictCopy = conflictOriginal(relativePath).has_value();
         const std::string full = (fs::path(libraryFolder) / relativePath).string();
         struct stat info {};
         if (::stat(full.c_str(), &info) == 0) entry.downloaded = localTimeOfSeconds(info.st_mtime);
@@ -238,18 +265,90 @@ LibraryEntry placed(const std::string& libraryFolder, const std::string& relativ
     return entry;
 }
 
-// The listing shows the run as the racer corrected it; a correction file that cannot be
-// used leaves it as downloaded, with the reason for the window to show.
-void applyCorrections(const std::string& full, LibraryEntry& entry, const SuspectLimits& limits) {
-    RunViewRead read = readRunView(full, entry.content->data, limits);
-    entry.correctionError = std::move(read.correctionError);
-    RunView& run = read.view;
+constexpr std::string_view kCorrectionsSuffix = ".corrections";
+
+std::uint64_t digestOf(std::string_view text) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const unsigned char c : text) {
+        hash ^= c;
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
+
+// The correction files beside a run that may be its own after two laptops wrote one name:
+// the original name's file and synchronising tools' copies of it, and those of the original's
+// other conflict copies. Only names are read, never a file.
+struct NearbyCorrections {
+    std::vector<std::string> candidates;  // names in the run's folder
+    int conflicts = 0;                    // copies of the original name's correction file
+};
+
+NearbyCorrections nearbyCorrections(const std::string& fullRun) {
+    NearbyCorrections found;
+    const auto slash = fullRun.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : fullRun.substr(0, slash);
+    const std::string name = slash == std::string::npos ? fullRun : fullRun.substr(slash + 1);
+    const std::string original = conflictOriginal(name).value_or(name);
+    const std::string originalCorrections = original + std::string(kCorrectionsSuffix);
+    const std::string own = name + std::string(kCorrectionsSuffix);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return found;
+    const Folder dir(::fdopendir(fd));
+    if (!dir.get()) {
+        ::close(fd);
+        return found;
+    }
+    while (const dirent* item = ::readdir(dir.get())) {
+        const std::string n = item->d_name;
+        if (n == own || hiddenName(n) || n.find(kCorrectionsSuffix) == std::string::npos) continue;
+        const std::optional<std::string> copyOf = conflictOriginal(n);
+        if (n == originalCorrections || copyOf == originalCorrections) {
+            found.candidates.push_back(n);
+            if (copyOf) ++found.conflicts;
+        } else if (n.ends_with(kCorrectionsSuffix)) {
+            const std::string run = n.substr(0, n.size() - kCorrectionsSuffix.size());
+            if (conflictOriginal(run) == original) found.candidates.push_back(n);
+        }
+    }
+    std::sort(found.candidates.begin(), found.candidates.end());
+    return found;
+}
+
+void takeView(LibraryEntry& entry, const RunView& run) {
     entry.correctionSteps = run.correctionSteps;
     entry.content->data = run.data;
     entry.statistics = run.statistics;
     entry.suspectLaps = run.suspectCount();
     entry.confirmedBest = run.confirmedBest;
     entry.pace = run.pace;
+}
+
+// The listing shows the run as the racer corrected it; a correction file that cannot be
+// used leaves it as downloaded, with the reason for the window to show. After two laptops
+// wrote one name, the corrections may have stayed with the name while the laps went to a
+// conflict copy (or the other way): a file made for other laps, or a copy without its own,
+// looks for the file made for its laps among those of its name.
+void applyCorrections(const std::string& full, LibraryEntry& entry, const SuspectLimits& limits) {
+    const LapData downloaded = entry.content->data;
+    const CorrectedRunRead own = loadCorrections(full, downloaded);
+    entry.correctionError = own.error;
+    const NearbyCorrections nearby = nearbyCorrections(full);
+    entry.correctionConflicts = nearby.conflicts;
+    const bool lookAround = own.error.code == CorrectionFileErrorCode::OtherRun ||
+                            (!own.fileFound && entry.conflictCopy);
+    if (lookAround) {
+        const std::string folder = fs::path(full).parent_path().string();
+        for (const std::string& name : nearby.candidates) {
+            const CorrectedRunRead other = loadCorrectionsFrom(folder + "/" + name, downloaded);
+            if (!other.fileFound || other.error) continue;
+            entry.correctionError = {};
+            entry.correctionsFrom = name;
+            takeView(entry, viewRun(other.corrections, limits));
+            return;
+        }
+    }
+    takeView(entry, viewRun(own.corrections, limits));
 }
 
 void readInto(const std::string& libraryFolder, LibraryEntry& entry, std::string* wholeMemo,
@@ -262,6 +361,8 @@ void readInto(const std::string& libraryFolder, LibraryEntry& entry, std::string
     }
     std::string& memo = read.content->memo;
     if (wholeMemo) *wholeMemo = memo;
+    entry.identity = runIdentity(read.content->data);
+    entry.memoDigest = digestOf(memo);
     // A listing holds what it shows, so that its memory follows the number of runs, not
     // the length of their memos.
     memo.resize(std::min(memo.size(), memo.find_first_of("\r\n")));
@@ -380,30 +481,81 @@ LibraryListing scanLibrary(const std::string& libraryFolder, std::optional<int> 
     // A folder that could not be read may hold any car's runs: it is shown whatever the car.
     for (LibraryEntry& e : unreadableFolderEntries(libraryFolder, std::move(folders)))
         listing.entries.push_back(std::move(e));
-    sortOldestFirst(listing.entries);
+    oneRowPerRun(listing.entries);
     return listing;
 }
 
 bool forEachLibraryRun(const std::string& libraryFolder, std::optional<int> car, FileError& error,
                        const std::function<void(const LibraryEntry&, const std::string&)>& each,
                        const SuspectLimits& limits) {
-    std::vector<std::string> paths;
-    std::vector<FileError> folders;
-    if (!listRunFiles(libraryFolder, paths, error, &folders)) return false;
-    // Ordered before anything is read: the order needs the names and times only.
-    std::vector<LibraryEntry> entries = unreadableFolderEntries(libraryFolder, std::move(folders));
-    entries.reserve(entries.size() + paths.size());
-    for (const std::string& path : paths) entries.push_back(placed(libraryFolder, path));
-    sortOldestFirst(entries);
-    for (LibraryEntry& entry : entries) {
+    // Which files are one run is known only once all are read; the whole memos are read again
+    // one run at a time, so that memory follows the number of runs, not their memos.
+    LibraryListing listing = scanLibrary(libraryFolder, car, limits);
+    if (!listing.ok) {
+        error = listing.error;
+        return false;
+    }
+    for (LibraryEntry& entry : listing.entries) {
         std::string memo;
-        const bool folder = entry.error.operation == FileOperation::ListFolder && entry.error;
-        if (!folder) readInto(libraryFolder, entry, &memo, limits);
-        if (!folder && car && entry.carId != car) continue;
+        if (entry.readable()) {
+            memo = entry.content->memo;
+            const std::string full = (fs::path(libraryFolder) / entry.path).string();
+            if (DataFileReadResult read = loadDataFile(full, MemoField::Read, FileKinds::RegularOnly);
+                read && runIdentity(read.content->data) == entry.identity)
+                memo = std::move(read.content->memo);
+        }
         each(entry, memo);
-        entry = LibraryEntry{};  // one run's memory at a time
+        entry = LibraryEntry{};
     }
     return true;
+}
+
+namespace {
+
+// Which file of a run the row is: an original before a conflict copy, a time read off a
+// download before a guessed one, then the listing's order.
+bool betterRow(const LibraryEntry& a, const LibraryEntry& b) {
+    if (a.conflictCopy != b.conflictCopy) return !a.conflictCopy;
+    if (a.dateGuessed() != b.dateGuessed()) return !a.dateGuessed();
+    return listedBefore(a, b);
+}
+
+}  // namespace
+
+void oneRowPerRun(std::vector<LibraryEntry>& files) {
+    std::vector<std::size_t> order(files.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    // Files of one identity side by side, the row's file first.
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const LibraryEntry& x = files[a];
+        const LibraryEntry& y = files[b];
+        if (x.identity != y.identity) return x.identity < y.identity;
+        return betterRow(x, y);
+    });
+    std::vector<LibraryEntry> rows;
+    rows.reserve(files.size());
+    for (std::size_t i = 0; i < order.size();) {
+        LibraryEntry& row = files[order[i]];
+        std::size_t j = i + 1;
+        if (row.identity != 0) {
+            std::vector<const LibraryEntry*> others;
+            for (; j < order.size() && files[order[j]].identity == row.identity; ++j)
+                others.push_back(&files[order[j]]);
+            std::sort(others.begin(), others.end(),
+                      [](const LibraryEntry* a, const LibraryEntry* b) { return listedBefore(*a, *b); });
+            row.versions.clear();
+            row.memosDiffer = false;
+            for (const LibraryEntry* other : others) {
+                row.versions.push_back(other->path);
+                row.memosDiffer = row.memosDiffer || other->memoDigest != row.memoDigest;
+                row.correctionConflicts = std::max(row.correctionConflicts, other->correctionConflicts);
+            }
+        }
+        rows.push_back(std::move(row));
+        i = j;
+    }
+    sortOldestFirst(rows);
+    files = std::move(rows);
 }
 
 std::optional<std::size_t> personalBestEntry(const std::vector<LibraryEntry>& entries,

@@ -44,13 +44,19 @@ std::string dateTimeText(const LocalTime& time, DateTimeForm form);
 std::string isoText(const LocalTime& time);
 
 // The names a run downloaded at `when` by car `carId` may take, relative to the library:
-// attempt 1 is "2026-12-10/143512-car07.krt", attempt 2 "…-car07-2.krt", and so on.
-RunFileCandidates libraryNameCandidates(const LocalTime& when, int carId);
+// attempt 1 is "2026-12-10/143512-car07.krt", attempt 2 "…-car07-2.krt", and so on; with this
+// installation's tag "…-car07-k3mx.krt", and for a guessed time "…-car07-k3mx-guess.krt".
+RunFileCandidates libraryNameCandidates(const LocalTime& when, int carId,
+                                        const std::string& tag = {}, bool guessed = false);
 
-// The date and time a library name says, and its car; none for any other name.
+// The date and time a library name says, and its car; none for any other name. A
+// synchronising tool's conflict copy of a library name says what its original says.
 struct NameInfo {
     LocalTime downloaded;
     int carId = 0;
+    std::string tag;            // of the installation that kept it, where the name has one
+    bool guessed = false;       // the time was guessed when the run was imported
+    bool conflictCopy = false;  // named after its original by a synchronising tool
 };
 std::optional<NameInfo> parseLibraryName(const std::string& relativePath);
 
@@ -62,8 +68,10 @@ struct KeptRun {
 };
 
 // Writes a downloaded run into the library with an empty memo, under the first free name
-// for its time and car; never replaces a file, even one another process writes meanwhile.
-KeptRun keepRun(const std::string& libraryFolder, const LapData& data, const LocalTime& when);
+// for its time, car and this installation's tag; never replaces a file, even one another
+// process writes meanwhile.
+KeptRun keepRun(const std::string& libraryFolder, const LapData& data, const LocalTime& when,
+                const std::string& tag = {});
 
 // One file of the library as listed.
 struct LibraryEntry {
@@ -82,7 +90,26 @@ struct LibraryEntry {
     int suspectLaps = 0;                  // of the laps listed
     RunPace pace;
     std::optional<double> confirmedBest;  // RunView's: what a personal best may be
+    // Who the run is: runIdentity of the laps as downloaded (0 when unreadable), and a digest
+    // of its whole memo, which tells versions of one run apart.
+    std::uint64_t identity = 0;
+    std::uint64_t memoDigest = 0;
+    std::string tag;            // the name's installation tag, where it has one
+    bool timeGuessed = false;   // the name says the time was guessed at import
+    bool conflictCopy = false;  // a synchronising tool's copy, named after its original
+    // Other files holding this same run (a conflict copy, an imported version with another
+    // memo), relative, oldest first: the listing shows one row per run.
+    std::vector<std::string> versions;
+    bool memosDiffer = false;  // among this file and its versions
+    // Synchronising tools' copies of the run's correction file lying beside it, and where the
+    // corrections applied came from when not from the file of the run's own name (the copy or
+    // the original's file that was made for these laps), relative to the run's folder.
+    int correctionConflicts = 0;
+    std::string correctionsFrom;
     bool readable() const { return content.has_value(); }
+    // Read off the file's time, or guessed when it was imported: not a time to trust.
+    bool dateGuessed() const { return !timeFromName || timeGuessed; }
+    int files() const { return 1 + static_cast<int>(versions.size()); }
     // The run's best lap is a suspect one: shown, but not confirmed.
     bool bestUnconfirmed() const {
         return readable() && statistics.counted > 0 &&
@@ -139,6 +166,11 @@ LibraryEntry readLibraryEntry(const std::string& libraryFolder, const std::strin
 // '/' at its end, no time, no car, and the reason.
 std::vector<LibraryEntry> unreadableFolderEntries(const std::string& libraryFolder,
                                                   std::vector<FileError> folders);
+
+// One row per run: the files of one identity fold into one of them (an original before a
+// conflict copy, a time read off a download before a guessed one, then the oldest), the others
+// listed as its versions. Unreadable files and folders stay rows of their own. Oldest first.
+void oneRowPerRun(std::vector<LibraryEntry>& files);
 
 // Oldest first; in one second by name, the numbered attempts of one name in their order
 // (…-car07, …-car07-2, …, …-car07-10).

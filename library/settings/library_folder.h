@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 namespace korimet {
 
@@ -8,5 +9,9 @@ namespace korimet {
 // folder, say), else "runs" in the user's data location. QtCore only, so the command-line
 // tool uses the same rule.
 QString libraryFolder();
+
+// This installation's tag for the names of the runs it keeps (Library/MachineTag): made once
+// at random and kept, so that two laptops sharing a library never write one name.
+std::string machineTag();
 
 }  // namespace korimet

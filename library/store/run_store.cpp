@@ -4,6 +4,8 @@
 #include <QThread>
 #include <algorithm>
 #include <iostream>
+#include <map>
+#include <set>
 #include <utility>
 
 #include "library/store/run_store_worker.h"
@@ -120,9 +122,9 @@ std::uint64_t RunStore::saveMemo(const std::string& relativePath, const std::str
 }
 
 std::uint64_t RunStore::keep(const std::string& folder, const LapData& data,
-                             const LocalTime& when) {
-    return post([folder, data, when](RunStoreWorker& worker, std::uint64_t job) {
-        StoreRunKept result = worker.keep(folder, data, when);
+                             const LocalTime& when, const std::string& tag) {
+    return post([folder, data, when, tag](RunStoreWorker& worker, std::uint64_t job) {
+        StoreRunKept result = worker.keep(folder, data, when, tag);
         result.job = job;
         emit worker.runKept(result);
     });
@@ -162,26 +164,48 @@ void RunStore::onListed(std::uint64_t generation, const StoreListing& listing) {
     if (generation != generation_) return;
     listing_ = false;
     listingError_ = listing.error;
-    entries_ = listing.entries;
+    files_ = listing.entries;
+    entries_ = files_;
+    oneRowPerRun(entries_);
     emit listed();
 }
 
 void RunStore::onChanges(std::uint64_t generation, const StoreChanges& changes) {
     // Changes found before the listing is in are in the listing too.
     if (generation != generation_ || listing_) return;
-    applyChanges(changes);
-    emit runsChanged(changes);
+    emit runsChanged(applyChanges(changes));
 }
 
-void RunStore::applyChanges(const StoreChanges& changes) {
+// The files change one by one; the views see rows, one per run, so a file that became or
+// stopped being a version changes the row of its run.
+StoreChanges RunStore::applyChanges(const StoreChanges& changes) {
+    std::set<std::string> touched(changes.removed.begin(), changes.removed.end());
     for (const std::string& path : changes.removed) {
-        std::erase_if(entries_, [&](const LibraryEntry& e) { return e.path == path; });
+        std::erase_if(files_, [&](const LibraryEntry& e) { return e.path == path; });
     }
     for (const LibraryEntry& changed : changes.changed) {
-        std::erase_if(entries_, [&](const LibraryEntry& e) { return e.path == changed.path; });
-        entries_.insert(std::upper_bound(entries_.begin(), entries_.end(), changed, listedBefore),
-                        changed);
+        touched.insert(changed.path);
+        std::erase_if(files_, [&](const LibraryEntry& e) { return e.path == changed.path; });
+        files_.push_back(changed);
     }
+    std::vector<LibraryEntry> rows = files_;
+    oneRowPerRun(rows);
+    std::map<std::string, const LibraryEntry*> before;
+    for (const LibraryEntry& e : entries_) before.emplace(e.path, &e);
+    StoreChanges out;
+    for (const LibraryEntry& row : rows) {
+        const auto was = before.find(row.path);
+        const bool changed =
+            was == before.end() || touched.count(row.path) > 0 ||
+            was->second->versions != row.versions ||
+            std::any_of(row.versions.begin(), row.versions.end(),
+                        [&](const std::string& v) { return touched.count(v) > 0; });
+        if (was != before.end()) before.erase(was);
+        if (changed) out.changed.push_back(row);
+    }
+    for (const auto& [path, entry] : before) out.removed.push_back(path);
+    entries_ = std::move(rows);
+    return out;
 }
 
 }  // namespace korimet

@@ -103,7 +103,8 @@ class RunStore : public QObject {
     const std::string& folder() const { return folder_; }
     const SuspectLimits& limits() const { return limits_; }
 
-    // The rows as last listed and followed, oldest first, and whether a listing is under way.
+    // The rows as last listed and followed, one per run (its other files as its versions),
+    // oldest first, and whether a listing is under way.
     const std::vector<LibraryEntry>& entries() const { return entries_; }
     const std::optional<FileError>& listingError() const { return listingError_; }
     bool listing() const { return listing_; }
@@ -114,7 +115,8 @@ class RunStore : public QObject {
     std::uint64_t saveMemo(const std::string& relativePath, const std::string& memo);
     // Into the folder given (the setting at the time of the download), which may differ from
     // the one listed.
-    std::uint64_t keep(const std::string& folder, const LapData& data, const LocalTime& when);
+    std::uint64_t keep(const std::string& folder, const LapData& data, const LocalTime& when,
+                       const std::string& tag = {});
     std::uint64_t trash(const std::vector<std::string>& relativePaths);
     // The corrections beside a run's file (full path as the system names it, in the library or
     // not), under the corrections' lock and only while the file still holds `seen`: another
@@ -149,7 +151,7 @@ class RunStore : public QObject {
     void onListed(std::uint64_t generation, const korimet::StoreListing& listing);
     void onChanges(std::uint64_t generation, const korimet::StoreChanges& changes);
     void onProgress(std::uint64_t generation, int done, int total);
-    void applyChanges(const StoreChanges& changes);
+    StoreChanges applyChanges(const StoreChanges& changes);
 
     std::unique_ptr<QThread> thread_;
     RunStoreWorker* worker_ = nullptr;  // lives on thread_, deleted when it finishes
@@ -160,7 +162,8 @@ class RunStore : public QObject {
     std::shared_ptr<std::atomic<std::uint64_t>> wanted_;
     std::uint64_t nextJob_ = 0;
     std::vector<std::uint64_t> pending_;  // jobs asked for and not done, oldest first
-    std::vector<LibraryEntry> entries_;
+    std::vector<LibraryEntry> files_;    // one per file, as the worker read them
+    std::vector<LibraryEntry> entries_;  // one per run
     std::optional<FileError> listingError_;
     bool listing_ = false;
     bool stalled_ = false;

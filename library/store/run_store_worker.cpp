@@ -185,10 +185,10 @@ StoreMemoSaved RunStoreWorker::saveMemo(const std::string& relativePath, const s
 }
 
 StoreRunKept RunStoreWorker::keep(const std::string& folder, const LapData& data,
-                                  const LocalTime& when) {
+                                  const LocalTime& when, const std::string& tag) {
     StoreRunKept result;
     result.data = data;
-    result.kept = keepRun(folder, data, when);
+    result.kept = keepRun(folder, data, when, tag);
     if (!result.kept || folder_.empty() || folder != folder_) return result;
     const std::string prefix = folder_ + "/";
     if (result.kept.path.rfind(prefix, 0) != 0) return result;

@@ -29,7 +29,8 @@ class RunStoreWorker : public QObject {
     void rescan();
     StoreRunRead readRun(const std::string& relativePath) const;
     StoreMemoSaved saveMemo(const std::string& relativePath, const std::string& memo);
-    StoreRunKept keep(const std::string& folder, const LapData& data, const LocalTime& when);
+    StoreRunKept keep(const std::string& folder, const LapData& data, const LocalTime& when,
+                      const std::string& tag);
     StoreTrashed trash(const std::vector<std::string>& relativePaths);
     // `seen` absent: written whatever the file holds.
     StoreCorrectionsSaved saveCorrections(const std::string& runFile,

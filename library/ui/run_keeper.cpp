@@ -27,7 +27,7 @@ void RunKeeper::onReplaced(const RunChange& change) {
 
 void RunKeeper::keep(const LapData& data) {
     const LocalTime when = localTimeOf(std::chrono::system_clock::now());
-    asked_.insert(store_.keep(systemPath(libraryFolder()), data, when));
+    asked_.insert(store_.keep(systemPath(libraryFolder()), data, when, machineTag()));
 }
 
 void RunKeeper::onKept(const StoreRunKept& result) {
