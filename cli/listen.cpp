@@ -219,9 +219,8 @@ class Listener {
         std::string keptAt;
         if (intoLibrary_) {
             // Named by the moment it arrived and its car, as the window keeps downloads.
-            const KeptRun kept =
-                keepRun(folder_, frame.data, localTimeOf(std::chrono::system_clock::now()),
-                        machineTag_);
+            const KeptRun kept = keepRun(
+                folder_, frame.data, localTimeOf(std::chrono::system_clock::now()), machineTag_);
             if (!kept) {
                 std::cerr << prefix_ << texts_.file(kept.error) << "\n";
                 return false;

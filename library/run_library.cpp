@@ -74,7 +74,7 @@ std::string dateTimeText(const LocalTime& t, DateTimeForm form) {
 std::string isoText(const LocalTime& t) { return dateTimeText(t, DateTimeForm::Iso); }
 
 RunFileCandidates libraryNameCandidates(const LocalTime& t, int carId, const std::string& tag,
-                                         bool guessed) {
+                                        bool guessed) {
     char text[96];  // room for any six ints
     const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d/%02d%02d%02d-car%02d", t.year,
                                 t.month, t.day, t.hour, t.minute, t.second, carId);
@@ -282,6 +282,7 @@ std::uint64_t digestOf(std::string_view text) {
 struct NearbyCorrections {
     std::vector<std::string> candidates;  // names in the run's folder
     int conflicts = 0;                    // copies of the original name's correction file
+    int runCopies = 0;                    // conflict copies of the original run itself
 };
 
 NearbyCorrections nearbyCorrections(const std::string& fullRun) {
@@ -301,8 +302,10 @@ NearbyCorrections nearbyCorrections(const std::string& fullRun) {
     }
     while (const dirent* item = ::readdir(dir.get())) {
         const std::string n = item->d_name;
-        if (n == own || hiddenName(n) || n.find(kCorrectionsSuffix) == std::string::npos) continue;
+        if (n == own || hiddenName(n)) continue;
         const std::optional<std::string> copyOf = conflictOriginal(n);
+        if (copyOf == original && runFileName(n)) ++found.runCopies;
+        if (n.find(kCorrectionsSuffix) == std::string::npos) continue;
         if (n == originalCorrections || copyOf == originalCorrections) {
             found.candidates.push_back(n);
             if (copyOf) ++found.conflicts;
@@ -347,6 +350,8 @@ void applyCorrections(const std::string& full, LibraryEntry& entry, const Suspec
             takeView(entry, viewRun(other.corrections, limits));
             return;
         }
+        // The file of its name was made for a copy's laps: this run simply has none.
+        if (!entry.conflictCopy && nearby.runCopies > 0) entry.correctionError = {};
     }
     takeView(entry, viewRun(own.corrections, limits));
 }
@@ -500,7 +505,8 @@ bool forEachLibraryRun(const std::string& libraryFolder, std::optional<int> car,
         if (entry.readable()) {
             memo = entry.content->memo;
             const std::string full = (fs::path(libraryFolder) / entry.path).string();
-            if (DataFileReadResult read = loadDataFile(full, MemoField::Read, FileKinds::RegularOnly);
+            if (DataFileReadResult read =
+                    loadDataFile(full, MemoField::Read, FileKinds::RegularOnly);
                 read && runIdentity(read.content->data) == entry.identity)
                 memo = std::move(read.content->memo);
         }
@@ -522,6 +528,17 @@ bool betterRow(const LibraryEntry& a, const LibraryEntry& b) {
 
 }  // namespace
 
+std::string mergedMemos(const std::vector<std::string>& memos) {
+    std::string merged;
+    for (const std::string& memo : memos) {
+        if (memo.empty() || merged.find(memo) != std::string::npos) continue;
+        if (!merged.empty())
+            merged += merged.find("\r\n") != std::string::npos ? "\r\n\r\n" : "\n\n";
+        merged += memo;
+    }
+    return merged;
+}
+
 void oneRowPerRun(std::vector<LibraryEntry>& files) {
     std::vector<std::size_t> order(files.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -541,14 +558,16 @@ void oneRowPerRun(std::vector<LibraryEntry>& files) {
             std::vector<const LibraryEntry*> others;
             for (; j < order.size() && files[order[j]].identity == row.identity; ++j)
                 others.push_back(&files[order[j]]);
-            std::sort(others.begin(), others.end(),
-                      [](const LibraryEntry* a, const LibraryEntry* b) { return listedBefore(*a, *b); });
+            std::sort(
+                others.begin(), others.end(),
+                [](const LibraryEntry* a, const LibraryEntry* b) { return listedBefore(*a, *b); });
             row.versions.clear();
             row.memosDiffer = false;
             for (const LibraryEntry* other : others) {
                 row.versions.push_back(other->path);
                 row.memosDiffer = row.memosDiffer || other->memoDigest != row.memoDigest;
-                row.correctionConflicts = std::max(row.correctionConflicts, other->correctionConflicts);
+                row.correctionConflicts =
+                    std::max(row.correctionConflicts, other->correctionConflicts);
             }
         }
         rows.push_back(std::move(row));

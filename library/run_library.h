@@ -172,6 +172,10 @@ std::vector<LibraryEntry> unreadableFolderEntries(const std::string& libraryFold
 // listed as its versions. Unreadable files and folders stay rows of their own. Oldest first.
 void oneRowPerRun(std::vector<LibraryEntry>& files);
 
+// The memos of a run's versions as one: the first whole, then each other that says something
+// not already there, after a blank line. Nothing typed is lost.
+std::string mergedMemos(const std::vector<std::string>& memos);
+
 // Oldest first; in one second by name, the numbered attempts of one name in their order
 // (…-car07, …-car07-2, …, …-car07-10).
 bool listedBefore(const LibraryEntry& a, const LibraryEntry& b);

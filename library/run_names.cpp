@@ -150,7 +150,8 @@ std::optional<NameDateTime> dateTimeAt(std::string_view text, std::size_t at) {
     const auto second = numberAt(text, p, 2);
     if (!hour || !minute || !second || *hour > 23 || *minute > 59 || *second > 59)
         return std::nullopt;
-    if (p + 2 < text.size() && isDigit(text[p + 2])) return std::nullopt;  // part of a longer number
+    if (p + 2 < text.size() && isDigit(text[p + 2]))
+        return std::nullopt;  // part of a longer number
     t = {*year, *month, *day, *hour, *minute, *second};
     static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;

@@ -1128,5 +1128,57 @@ Replace it with the current corrections?</translation>
         <source>ラン一覧のフォルダが応答しません。応答を待っています。</source>
         <translation>The run library&apos;s folder is not answering. Waiting for it.</translation>
     </message>
+    <message>
+        <source>%1 (推定)</source>
+        <translation>%1 (guessed)</translation>
+    </message>
+    <message>
+        <source>日時はファイルの更新時刻から推定したものです。</source>
+        <translation>The date was guessed from the file&apos;s modification time.</translation>
+    </message>
+    <message>
+        <source>[版 %1] %2</source>
+        <translation>[%1 versions] %2</translation>
+    </message>
+    <message>
+        <source>このランは %1 個のファイルにあります (同期の競合や取り込み):
+%2</source>
+        <translation>This run is in %1 files (a sync conflict or an import):
+%2</translation>
+    </message>
+    <message>
+        <source>版(&amp;V)</source>
+        <translation>&amp;Versions</translation>
+    </message>
+    <message>
+        <source>この版だけを残す: %1</source>
+        <translation>Keep only this version: %1</translation>
+    </message>
+    <message>
+        <source>メモをまとめて1つにする</source>
+        <translation>Merge the memos into one</translation>
+    </message>
+    <message>
+        <source>%1 を残し、ほかの %2 個の版をごみ箱に移動しますか？</source>
+        <translation>Keep %1 and move the other %2 versions to the trash?</translation>
+    </message>
+    <message>
+        <source>%1 個の版のメモを %2 にまとめ、ほかの版をごみ箱に移動しますか？</source>
+        <translation>Merge the memos of %1 versions into %2 and move the other versions to the trash?</translation>
+    </message>
+    <message>
+        <source>ランの版</source>
+        <translation>Versions of a run</translation>
+    </message>
+    <message>
+        <source>メモをまとめられませんでした。ファイルはそのままです。
+%1</source>
+        <translation>The memos could not be merged. The files are as they were.
+%1</translation>
+    </message>
+    <message>
+        <source>ラップの修正ファイルの競合コピーが %1 個あります (同期の競合)。</source>
+        <translation>%1 conflicting copies of the lap correction file lie beside this run (a sync conflict).</translation>
+    </message>
 </context>
 </TS>

@@ -20,6 +20,7 @@ RunStore::RunStore(QObject* parent)
     qRegisterMetaType<korimet::StoreMemoSaved>();
     qRegisterMetaType<korimet::StoreRunKept>();
     qRegisterMetaType<korimet::StoreTrashed>();
+    qRegisterMetaType<korimet::StoreVersionsMerged>();
     qRegisterMetaType<korimet::StoreCorrectionsSaved>();
     stallTimer_.setSingleShot(true);
     stallTimer_.setInterval(kStallMilliseconds);
@@ -47,6 +48,7 @@ void RunStore::startThread() {
     connect(worker_, &RunStoreWorker::memoSaved, this, &RunStore::memoSaved);
     connect(worker_, &RunStoreWorker::runKept, this, &RunStore::runKept);
     connect(worker_, &RunStoreWorker::trashed, this, &RunStore::trashed);
+    connect(worker_, &RunStoreWorker::versionsMerged, this, &RunStore::versionsMerged);
     connect(worker_, &RunStoreWorker::correctionsSaved, this, &RunStore::correctionsSaved);
     thread_->start();
 }
@@ -121,8 +123,8 @@ std::uint64_t RunStore::saveMemo(const std::string& relativePath, const std::str
     });
 }
 
-std::uint64_t RunStore::keep(const std::string& folder, const LapData& data,
-                             const LocalTime& when, const std::string& tag) {
+std::uint64_t RunStore::keep(const std::string& folder, const LapData& data, const LocalTime& when,
+                             const std::string& tag) {
     return post([folder, data, when, tag](RunStoreWorker& worker, std::uint64_t job) {
         StoreRunKept result = worker.keep(folder, data, when, tag);
         result.job = job;
@@ -135,6 +137,15 @@ std::uint64_t RunStore::trash(const std::vector<std::string>& relativePaths) {
         StoreTrashed result = worker.trash(relativePaths);
         result.job = job;
         emit worker.trashed(result);
+    });
+}
+
+std::uint64_t RunStore::mergeVersions(const std::string& path,
+                                      const std::vector<std::string>& versions) {
+    return post([path, versions](RunStoreWorker& worker, std::uint64_t job) {
+        StoreVersionsMerged result = worker.mergeVersions(path, versions);
+        result.job = job;
+        emit worker.versionsMerged(result);
     });
 }
 

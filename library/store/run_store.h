@@ -70,6 +70,15 @@ struct StoreTrashed {
     std::vector<std::string> correctionsLeft;
 };
 
+// A run's versions made one: the memos merged into the row's file, the other files trashed.
+struct StoreVersionsMerged {
+    std::uint64_t job = 0;
+    std::string path;  // the row's file, relative
+    bool ok = false;
+    FileError error;  // why the merged memo could not be written; nothing was trashed then
+    StoreTrashed trashed;
+};
+
 // A run's corrections written beside it.
 struct StoreCorrectionsSaved {
     std::uint64_t job = 0;
@@ -118,6 +127,9 @@ class RunStore : public QObject {
     std::uint64_t keep(const std::string& folder, const LapData& data, const LocalTime& when,
                        const std::string& tag = {});
     std::uint64_t trash(const std::vector<std::string>& relativePaths);
+    // The memos of `versions` (files holding the same run as `path`) merged into `path`'s, then
+    // those files to the trash. A file that no longer holds the same run is left alone.
+    std::uint64_t mergeVersions(const std::string& path, const std::vector<std::string>& versions);
     // The corrections beside a run's file (full path as the system names it, in the library or
     // not), under the corrections' lock and only while the file still holds `seen`: another
     // program's steps are never written over (Changed, and the file stays as it is).
@@ -141,6 +153,7 @@ class RunStore : public QObject {
     void memoSaved(const korimet::StoreMemoSaved& result);
     void runKept(const korimet::StoreRunKept& result);
     void trashed(const korimet::StoreTrashed& result);
+    void versionsMerged(const korimet::StoreVersionsMerged& result);
     void correctionsSaved(const korimet::StoreCorrectionsSaved& result);
     void stalledChanged(bool stalled);
 
@@ -162,8 +175,8 @@ class RunStore : public QObject {
     std::shared_ptr<std::atomic<std::uint64_t>> wanted_;
     std::uint64_t nextJob_ = 0;
     std::vector<std::uint64_t> pending_;  // jobs asked for and not done, oldest first
-    std::vector<LibraryEntry> files_;    // one per file, as the worker read them
-    std::vector<LibraryEntry> entries_;  // one per run
+    std::vector<LibraryEntry> files_;     // one per file, as the worker read them
+    std::vector<LibraryEntry> entries_;   // one per run
     std::optional<FileError> listingError_;
     bool listing_ = false;
     bool stalled_ = false;

@@ -1,5 +1,7 @@
 #include "library/store/run_store_worker.h"
 
+#include "library/run_names.h"
+
 #include <unistd.h>
 #include <QFile>
 #include <QFileSystemWatcher>
@@ -217,6 +219,40 @@ StoreTrashed RunStoreWorker::trash(const std::vector<std::string>& relativePaths
             result.correctionsLeft.push_back(corrections);
     }
     if (!gone.removed.empty()) emit changes(generation_, gone);
+    return result;
+}
+
+StoreVersionsMerged RunStoreWorker::mergeVersions(const std::string& path,
+                                                  const std::vector<std::string>& versions) {
+    StoreVersionsMerged result;
+    result.path = path;
+    const std::string file = full(path);
+    const DataFileReadResult row = loadDataFile(file);
+    if (!row) {
+        result.error = row.error;
+        return result;
+    }
+    const std::uint64_t identity = runIdentity(row.content->data);
+    std::vector<std::string> memos{row.content->memo};
+    std::vector<std::string> same;
+    for (const std::string& version : versions) {
+        const DataFileReadResult read = loadDataFile(full(version));
+        if (!read || runIdentity(read.content->data) != identity) continue;
+        memos.push_back(read.content->memo);
+        same.push_back(version);
+    }
+    const std::string merged = mergedMemos(memos);
+    if (merged != row.content->memo) {
+        const SaveResult saved = saveDataFile(file, row.content->data, merged);
+        if (!saved) {
+            result.error = saved.error;
+            return result;
+        }
+        reread(path);
+    }
+    result.ok = true;
+    // Only once every word is in the row's file do the other files go.
+    result.trashed = trash(same);
     return result;
 }
 

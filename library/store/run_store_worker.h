@@ -32,6 +32,8 @@ class RunStoreWorker : public QObject {
     StoreRunKept keep(const std::string& folder, const LapData& data, const LocalTime& when,
                       const std::string& tag);
     StoreTrashed trash(const std::vector<std::string>& relativePaths);
+    StoreVersionsMerged mergeVersions(const std::string& path,
+                                      const std::vector<std::string>& versions);
     // `seen` absent: written whatever the file holds.
     StoreCorrectionsSaved saveCorrections(const std::string& runFile,
                                           const std::optional<SeenSteps>& seen,
@@ -53,6 +55,7 @@ class RunStoreWorker : public QObject {
     void memoSaved(const korimet::StoreMemoSaved& result);
     void runKept(const korimet::StoreRunKept& result);
     void trashed(const korimet::StoreTrashed& result);
+    void versionsMerged(const korimet::StoreVersionsMerged& result);
     void correctionsSaved(const korimet::StoreCorrectionsSaved& result);
 
   private:

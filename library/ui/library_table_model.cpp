@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 
 #include "common/ui/ui_text.h"
@@ -32,9 +33,14 @@ QVariant optional(const std::optional<double>& value) {
 
 // What the corrections beside a run did, or why they could not be used.
 QString correctionNote(const LibraryEntry& entry) {
-    if (entry.correctionError) return windowMessage(entry.correctionError);
-    return entry.correctionSteps > 0 ? u8(lt::kCorrectedSteps).arg(entry.correctionSteps)
-                                     : QString();
+    QString note = entry.correctionError       ? windowMessage(entry.correctionError)
+                   : entry.correctionSteps > 0 ? u8(lt::kCorrectedSteps).arg(entry.correctionSteps)
+                                               : QString();
+    if (entry.correctionConflicts > 0) {
+        if (!note.isEmpty()) note += QLatin1Char('\n');
+        note += u8(lt::kCorrectionConflicts).arg(entry.correctionConflicts);
+    }
+    return note;
 }
 
 QString libraryMessage(const FileError& error) { return windowMessage(error); }
@@ -130,12 +136,18 @@ QVariant LibraryTableModel::data(const QModelIndex& index, int role) const {
             return e.carId ? QString::number(*e.carId) : QString();
         case Qt::ToolTipRole:
             if (column == kDownloaded) return QString::fromStdString(e.path);
+            if (column == kMemo && !e.versions.empty()) {
+                QStringList files{QString::fromStdString(e.path)};
+                for (const std::string& v : e.versions) files << QString::fromStdString(v);
+                return u8(lt::kVersionsTip).arg(e.files()).arg(files.join(QLatin1Char('\n')));
+            }
             if (!e.readable()) return u8(lt::kUnreadable) + unreadableReason(e);
             if (column == kSuspect) return correctionNote(e);
             return {};
         case Qt::ForegroundRole:
             if (column == kMemo && !e.readable()) return QBrush(Qt::red);
-            if (column == kSuspect && e.correctionError) return QBrush(Qt::red);
+            if (column == kSuspect && (e.correctionError || e.correctionConflicts > 0))
+                return QBrush(Qt::red);
             return {};
         default:
             return {};
@@ -143,8 +155,11 @@ QVariant LibraryTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant LibraryTableModel::display(const LibraryEntry& e, int column) const {
-    if (column == kDownloaded)
-        return QString::fromStdString(dateTimeText(e.downloaded, DateTimeForm::Shown));
+    if (column == kDownloaded) {
+        const QString shown =
+            QString::fromStdString(dateTimeText(e.downloaded, DateTimeForm::Shown));
+        return e.readable() && e.dateGuessed() ? u8(lt::kGuessedDate).arg(shown) : shown;
+    }
     if (column == kCar) return e.carId ? QString::number(*e.carId) : QString();
     if (!e.readable()) {
         return column == kMemo ? u8(lt::kUnreadable) + unreadableReason(e) : QVariant();
@@ -171,7 +186,9 @@ QVariant LibraryTableModel::display(const LibraryEntry& e, int column) const {
         case kTarget:
             return d.targetTime >= kNoTargetTime ? u8(lt::kNoTarget) : lapText(d.targetTime);
         case kMemo:
-            return firstLine(e.content->memo);
+            return e.versions.empty()
+                       ? firstLine(e.content->memo)
+                       : u8(lt::kVersionsMark).arg(e.files()).arg(firstLine(e.content->memo));
         case kSuspect:
             return e.suspectLaps;
         case kBestThree:

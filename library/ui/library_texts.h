@@ -45,6 +45,27 @@ inline constexpr const char* kReading = KORIMET_TR("Korimet", "読み込み中..
 inline constexpr const char* kFolderOpenFailed =
     KORIMET_TR("Korimet", "フォルダを開けませんでした。\n%1");
 
+// A run of a shared or imported library: a date not read off a download, and the files that
+// hold one run.
+inline constexpr const char* kGuessedDate = KORIMET_TR("Korimet", "%1 (推定)");
+inline constexpr const char* kGuessedDateTip =
+    KORIMET_TR("Korimet", "日時はファイルの更新時刻から推定したものです。");
+inline constexpr const char* kVersionsMark = KORIMET_TR("Korimet", "[版 %1] %2");
+inline constexpr const char* kVersionsTip =
+    KORIMET_TR("Korimet", "このランは %1 個のファイルにあります (同期の競合や取り込み):\n%2");
+inline constexpr const char* kCorrectionConflicts =
+    KORIMET_TR("Korimet", "ラップの修正ファイルの競合コピーが %1 個あります (同期の競合)。");
+inline constexpr const char* kVersionsButton = KORIMET_TR("Korimet", "版(&V)");
+inline constexpr const char* kKeepVersion = KORIMET_TR("Korimet", "この版だけを残す: %1");
+inline constexpr const char* kMergeMemos = KORIMET_TR("Korimet", "メモをまとめて1つにする");
+inline constexpr const char* kKeepVersionQuestion =
+    KORIMET_TR("Korimet", "%1 を残し、ほかの %2 個の版をごみ箱に移動しますか？");
+inline constexpr const char* kMergeMemosQuestion =
+    KORIMET_TR("Korimet", "%1 個の版のメモを %2 にまとめ、ほかの版をごみ箱に移動しますか？");
+inline constexpr const char* kVersionsTitle = KORIMET_TR("Korimet", "ランの版");
+inline constexpr const char* kMergeFailed =
+    KORIMET_TR("Korimet", "メモをまとめられませんでした。ファイルはそのままです。\n%1");
+
 // Trend chart.
 inline constexpr const char* kTrendBest = KORIMET_TR("Korimet", "ベスト");
 inline constexpr const char* kTrendAverage = KORIMET_TR("Korimet", "平均");

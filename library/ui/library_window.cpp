@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -98,9 +99,21 @@ LibraryWindow::LibraryWindow(const Addition& addition)
     auto* deleteButton = new QPushButton(this);
     setFixedText(deleteButton, lt::kDeleteButton);
     deleteButton->setObjectName("deleteButton");
+    // The files of one run (a synchronising tool's conflict copy, an imported version): keep one
+    // or merge their memos; never does a copy go by itself.
+    versionsButton_ = new QPushButton(this);
+    setFixedText(versionsButton_, lt::kVersionsButton);
+    versionsButton_->setObjectName("versionsButton");
+    versionsButton_->setEnabled(false);
+    auto* versionsMenu = new QMenu(versionsButton_);
+    versionsMenu->setObjectName("versionsMenu");
+    versionsButton_->setMenu(versionsMenu);
+    connect(versionsMenu, &QMenu::aboutToShow, this,
+            [this, versionsMenu] { fillVersionsMenu(versionsMenu); });
     bar->addWidget(openButton);
     bar->addWidget(compareButton);
     bar->addWidget(deleteButton);
+    bar->addWidget(versionsButton_);
     bar->addStretch(1);
     progress_ = new QProgressBar(this);
     progress_->setObjectName("readProgress");
@@ -206,6 +219,18 @@ LibraryWindow::LibraryWindow(const Addition& addition)
     connect(&store_, &RunStore::listed, this, &LibraryWindow::listingRead);
     connect(&store_, &RunStore::runsChanged, this, &LibraryWindow::runsChanged);
     connect(&store_, &RunStore::trashed, this, &LibraryWindow::runsTrashed);
+    connect(&store_, &RunStore::versionsMerged, this, [this](const StoreVersionsMerged& merged) {
+        if (merged.job != mergeJob_) return;
+        mergeJob_ = 0;
+        if (!merged.ok) {
+            addition_.dialogs.message(u8(lt::kMergeFailed).arg(libraryMessage(merged.error)), {},
+                                      MessageIcon::Critical);
+            return;
+        }
+        StoreTrashed trashed = merged.trashed;
+        trashed.job = trashJob_ = merged.job;
+        runsTrashed(trashed);
+    });
     connect(&store_, &RunStore::stalledChanged, this, [this](bool stalled) {
         if (stalled) {
             showStatus([] { return u8(lt::kLibraryNotAnswering); });
@@ -242,7 +267,9 @@ LibraryWindow::~LibraryWindow() = default;
 
 bool LibraryWindow::reading() const { return store_.listing(); }
 
-bool LibraryWindow::busy() const { return reading() || memo_->busy() || trashJob_ != 0; }
+bool LibraryWindow::busy() const {
+    return reading() || memo_->busy() || trashJob_ != 0 || mergeJob_ != 0;
+}
 
 void LibraryWindow::refresh() {
     folder_ = libraryFolder();
@@ -388,8 +415,13 @@ void LibraryWindow::deleteSelection() {
             u8(lt::kDeleteTitle))) {
         return;
     }
+    // A row is a run: every file that holds it goes with it.
     std::vector<std::string> paths;
-    for (int i : chosen) paths.push_back(entries[static_cast<std::size_t>(i)].path);
+    for (int i : chosen) {
+        const LibraryEntry& e = entries[static_cast<std::size_t>(i)];
+        paths.push_back(e.path);
+        paths.insert(paths.end(), e.versions.begin(), e.versions.end());
+    }
     rowAfterTrash_ = nextRow;
     trashJob_ = store_.trash(paths);
 }
@@ -420,6 +452,55 @@ void LibraryWindow::runsTrashed(const StoreTrashed& result) {
     table_->setFocus();
 }
 
+const LibraryEntry* LibraryWindow::currentEntry() const {
+    const QModelIndex current = table_->currentIndex();
+    const int entry = current.isValid() ? proxy_->mapToSource(current).row() : -1;
+    return entry >= 0 ? &model_->entries()[static_cast<std::size_t>(entry)] : nullptr;
+}
+
+void LibraryWindow::fillVersionsMenu(QMenu* menu) {
+    menu->clear();
+    const LibraryEntry* e = currentEntry();
+    if (!e || e->versions.empty()) return;
+    std::vector<std::string> files{e->path};
+    files.insert(files.end(), e->versions.begin(), e->versions.end());
+    for (const std::string& file : files) {
+        QAction* keep = menu->addAction(u8(lt::kKeepVersion).arg(QString::fromStdString(file)));
+        connect(keep, &QAction::triggered, this, [this, file] { keepVersion(file); });
+    }
+    menu->addSeparator();
+    QAction* merge = menu->addAction(u8(lt::kMergeMemos));
+    merge->setObjectName("mergeMemos");
+    connect(merge, &QAction::triggered, this, &LibraryWindow::mergeVersions);
+}
+
+void LibraryWindow::keepVersion(const std::string& kept) {
+    const LibraryEntry* e = currentEntry();
+    if (!e || e->versions.empty() || trashJob_ != 0) return;
+    std::vector<std::string> others;
+    if (e->path != kept) others.push_back(e->path);
+    for (const std::string& v : e->versions)
+        if (v != kept) others.push_back(v);
+    if (others.size() == e->versions.size() + 1) return;  // not one of this run's files
+    if (!addition_.dialogs.ask(
+            u8(lt::kKeepVersionQuestion).arg(QString::fromStdString(kept)).arg(others.size()),
+            u8(lt::kVersionsTitle)))
+        return;
+    rowAfterTrash_ = table_->currentIndex().row();
+    trashJob_ = store_.trash(others);
+}
+
+void LibraryWindow::mergeVersions() {
+    const LibraryEntry* e = currentEntry();
+    if (!e || e->versions.empty() || mergeJob_ != 0) return;
+    if (!addition_.dialogs.ask(
+            u8(lt::kMergeMemosQuestion).arg(e->files()).arg(QString::fromStdString(e->path)),
+            u8(lt::kVersionsTitle)))
+        return;
+    rowAfterTrash_ = table_->currentIndex().row();
+    mergeJob_ = store_.mergeVersions(e->path, e->versions);
+}
+
 void LibraryWindow::drawTrend() {
     const QVariant filtered = carFilter_->currentData();
     const QModelIndex current = table_->currentIndex();
@@ -443,12 +524,15 @@ void LibraryWindow::currentChanged() {
 // A file that could not be read, or a correction file that could not be used, is said where
 // the racer looks at the run.
 void LibraryWindow::showRowStatus(const LibraryEntry* e) {
+    versionsButton_->setEnabled(e && !e->versions.empty());
     if (store_.stalled()) {
         showStatus([] { return u8(lt::kLibraryNotAnswering); });
     } else if (e && !e->readable()) {
         showStatus([row = *e] { return u8(lt::kUnreadable) + unreadableReason(row); });
-    } else if (e && e->correctionError) {
+    } else if (e && (e->correctionError || e->correctionConflicts > 0)) {
         showStatus([row = *e] { return correctionNote(row); });
+    } else if (e && e->readable() && e->dateGuessed()) {
+        showStatus([] { return u8(lt::kGuessedDateTip); });
     } else {
         showStatus({});
     }

@@ -15,6 +15,7 @@
 
 class QComboBox;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -52,6 +53,10 @@ class LibraryWindow : public QWidget {
     void deleteSelection();
     // Writes the memo box into the selected run's file.
     void saveMemo();
+    // The current run's files: keep one (the others to the trash), or merge their memos into
+    // the row's file first.
+    void keepVersion(const std::string& relativePath);
+    void mergeVersions();
     // Waiting for any of the store's answers: the listing, a memo, a deletion.
     bool busy() const;
 
@@ -81,6 +86,8 @@ class LibraryWindow : public QWidget {
     void showCount();
     void drawTrend();
     std::vector<int> selectedEntries() const;  // table rows, in view order
+    const LibraryEntry* currentEntry() const;
+    void fillVersionsMenu(QMenu* menu);
     QString fullPath(const LibraryEntry& entry) const;
     std::string relativePath(const QString& fullPath) const;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -92,6 +99,7 @@ class LibraryWindow : public QWidget {
     QVariant wantedCar_;                     // the remembered car filter, until its car is listed
     bool listedAgain_ = false;
     std::uint64_t trashJob_ = 0;
+    std::uint64_t mergeJob_ = 0;
     int rowAfterTrash_ = 0;  // where the racer goes on after deleting
 
     RunStore& store_;
@@ -106,6 +114,7 @@ class LibraryWindow : public QWidget {
     LibraryMemoBox* memo_ = nullptr;
     TrendChart* trend_ = nullptr;
     QLabel* statusLine_ = nullptr;
+    QPushButton* versionsButton_ = nullptr;
 };
 
 }  // namespace korimet

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -393,6 +394,55 @@ TEST_F(RunLibraryTest, DeleteAsksThenMovesToTheTrash) {
         << trash.toStdString();
 }
 
+// Two laptops saved a memo on one run at once: the tool kept both files. The run is one
+// row; its memos are merged into one file before the copy goes, or one file is kept.
+TEST_F(RunLibraryTest, ARunsVersionsAreOneRowMergedOrKeptByChoice) {
+    const LapData run = runWithLaps({61.5, 60.9});
+    const std::string a = keep(run, {2026, 12, 10, 14, 35, 12});
+    const fs::path copy =
+        library / "2026-12-10/143512-car07.sync-conflict-20261210-183012-ABCD7Q2.krt";
+    ASSERT_TRUE(saveDataFile((library / a).string(), run, "tyres: new"));
+    ASSERT_TRUE(saveDataFile(copy.string(), run, "gearing 11/74"));
+    const std::string b = keep(runWithLaps({59.0}), {2026, 12, 11, 9, 0, 0});
+    LibraryWindow& w = openLibraryWindow();
+    ASSERT_EQ(rows(w), (std::vector<std::string>{a, b}));
+    auto* memoCell = table(w).model();
+    EXPECT_EQ(memoCell->index(0, LibraryTableModel::kMemo).data().toString(),
+              QString::fromUtf8(librarytexts::kVersionsMark).arg(2).arg("tyres: new"));
+    auto* versions = w.findChild<QPushButton*>("versionsButton");
+    selectRows(w, {rowOf(w, b)});
+    EXPECT_FALSE(versions->isEnabled());
+    selectRows(w, {rowOf(w, a)});
+    ASSERT_TRUE(versions->isEnabled());
+
+    // Said no: nothing changes.
+    dialogs->yesNoAnswers = {false};
+    w.mergeVersions();
+    EXPECT_TRUE(settled(w));
+    EXPECT_TRUE(fs::exists(copy));
+
+    dialogs->yesNoAnswers = {true};
+    emit versions->menu()->aboutToShow();
+    versions->menu()->findChild<QAction*>("mergeMemos")->trigger();
+    EXPECT_TRUE(settled(w));
+    EXPECT_TRUE(waitUntil([&] { return !fs::exists(copy); }));
+    const DataFileReadResult merged = loadDataFile((library / a).string());
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(merged.content->data, run);
+    EXPECT_EQ(merged.content->memo, "tyres: new\n\ngearing 11/74");
+    EXPECT_TRUE(waitUntil([&] { return !versions->isEnabled(); }));
+
+    // Keeping the copy sends the original away, never the other way round unasked.
+    ASSERT_TRUE(saveDataFile(copy.string(), run, "only this"));
+    EXPECT_TRUE(waitUntil([&] { return versions->isEnabled(); }));
+    dialogs->yesNoAnswers = {true};
+    w.keepVersion(fs::relative(copy, library).string());
+    EXPECT_TRUE(settled(w));
+    EXPECT_TRUE(waitUntil([&] { return !fs::exists(library / a); }));
+    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_EQ(rows(w), (std::vector<std::string>{fs::relative(copy, library).string(), b}));
+}
+
 TEST_F(RunLibraryTest, TrendShowsBestAndAverageWithThePersonalBestAndNamesHoveredRuns) {
     keep(runWithLaps({62.0, 64.0}), {2026, 10, 1, 10, 0, 0});
     const std::string fastest = keep(runWithLaps({59.0, 63.0}), {2026, 11, 1, 10, 0, 0});
@@ -662,7 +712,7 @@ TEST_F(RunLibraryTest, RunsWithoutLapsHaveBlankStatisticsSortedLast) {
 }
 
 TEST_F(RunLibraryTest, TheCountSaysHowManyTheFilterShows) {
-    for (int i = 0; i < 3; ++i) keep(runWithLaps({60.0}, 60.0, 0, 7), {2026, 12, 10, 10, i, 0});
+    for (int i = 0; i < 3; ++i) keep(runWithLaps({60.0 + i}, 60.0, 0, 7), {2026, 12, 10, 10, i, 0});
     keep(runWithLaps({60.0}, 60.0, 0, 3), {2026, 12, 10, 11, 0, 0});
     LibraryWindow& w = openLibraryWindow();
     auto* count = w.findChild<QLabel*>("runCountLabel");
@@ -694,7 +744,7 @@ TEST_F(RunLibraryTest, AnUnreadableFilesReasonIsReadableWhole) {
 TEST_F(RunLibraryTest, DeletingManyAsksWithACountAndKeepsTheFocusInTheList) {
     std::vector<std::string> kept;
     for (int i = 0; i < 12; ++i)
-        kept.push_back(keep(runWithLaps({60.0}), {2026, 12, 10, 10, i, 0}));
+        kept.push_back(keep(runWithLaps({60.0 + i}), {2026, 12, 10, 10, i, 0}));
     LibraryWindow& w = openLibraryWindow();
     w.show();
     QTableView& view = table(w);
@@ -1216,7 +1266,10 @@ TEST_F(RunLibraryTest, SuspectLapsUnconfirmedBestsAndCorrectionsGoingWithTheirRu
     const LapData pressed = runWithLaps({60.0, 60.5, 0.4, 60.1, 61.0, 120.5, 60.2});
     const std::string clean = keep(runWithLaps({60.3, 60.8, 60.6}), {2026, 12, 10, 9, 0, 0});
     const std::string raw = keep(pressed, {2026, 12, 10, 10, 0, 0});
-    const std::string fixed = keep(pressed, {2026, 12, 10, 11, 0, 0});
+    // Another run with the same laps (a race length set): a run of its own.
+    LapData pressedInARace = pressed;
+    pressedInARace.raceMinutes = 20;
+    const std::string fixed = keep(pressedInARace, {2026, 12, 10, 11, 0, 0});
     RunCorrections corrections(pressed);
     corrections.apply({CorrectionKind::Split, 5});
     corrections.apply({CorrectionKind::MergeIntoNext, 2});
