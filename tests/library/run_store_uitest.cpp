@@ -128,6 +128,39 @@ TEST_F(RunStoreTest, FollowsWhatOtherProgramsDoToTheFolder) {
 
 // A library nothing was kept in yet is no error, and the store sees the first run kept into
 // it from another program once its folder appears.
+// A synchronising tool's copy arriving, a collided download beside it, and the copy going:
+// the views are told of rows, one per run, never of a copy as a run of its own.
+TEST_F(RunStoreTest, CopiesArrivingAndGoingChangeTheirRunsRow) {
+    const LapData run = runWithLaps({61.5, 60.25});
+    const std::string original = keep(run, {2026, 12, 10, 14, 35, 12});
+    open();
+    std::vector<StoreChanges> told;
+    QObject::connect(store.get(), &RunStore::runsChanged,
+                     [&](const StoreChanges& c) { told.push_back(c); });
+    const std::string copy = "2026-12-10/143512-car07.sync-conflict-20261210-183012-ABCD7Q2.krt";
+    ASSERT_TRUE(saveDataFile(library + "/" + copy, run, "the other laptop's memo"));
+    ASSERT_TRUE(waitUntil([&] { return entry(original) && !entry(original)->versions.empty(); }));
+    EXPECT_EQ(paths(), std::vector<std::string>{original});
+    EXPECT_EQ(entry(original)->versions, std::vector<std::string>{copy});
+    EXPECT_TRUE(entry(original)->memosDiffer);
+    for (const StoreChanges& c : told) {
+        for (const LibraryEntry& e : c.changed) EXPECT_EQ(e.path, original);
+        EXPECT_TRUE(c.removed.empty());
+    }
+
+    const std::string collided = "2026-12-10/143512-car07 (conflicted copy 2026-12-10).krt";
+    ASSERT_TRUE(saveDataFile(library + "/" + collided, runWithLaps({59.0}), ""));
+    ASSERT_TRUE(waitUntil([&] { return paths().size() == 2; }));
+    EXPECT_EQ(isoText(entry(collided)->downloaded), "2026-12-10T14:35:12");
+
+    told.clear();
+    fs::remove(library + "/" + copy);
+    ASSERT_TRUE(waitUntil([&] { return entry(original)->versions.empty(); }));
+    EXPECT_EQ(paths(), (std::vector<std::string>{original, collided}));
+    ASSERT_FALSE(told.empty());
+    EXPECT_TRUE(told.back().removed.empty());
+}
+
 TEST_F(RunStoreTest, ALibraryThatIsNotThereYetIsEmptyThenFollowed) {
     open();
     EXPECT_FALSE(store->listingError());
