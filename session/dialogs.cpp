@@ -59,6 +59,10 @@ QString QtDialogs::askOpenPath(const QString& title, const QString& filter) {
                                         qtFileFilter(filter));
 }
 
+QString QtDialogs::askFolder(const QString& title) {
+    return QFileDialog::getExistingDirectory(parent_, titleOrApp(title), startFolder());
+}
+
 QString QtDialogs::askSavePath(const QString& title, const QString& filter) {
     return QFileDialog::getSaveFileName(parent_, titleOrApp(title), startFolder(),
                                         qtFileFilter(filter), nullptr,

@@ -25,6 +25,8 @@ class Dialogs {
         (void)suggested;
         return askSavePath(title, filter);
     }
+    // A folder that is there; empty text on cancel.
+    virtual QString askFolder(const QString& title) = 0;
     // One OK button; an empty title means the application's title.
     virtual void message(const QString& text, const QString& title, MessageIcon icon) = 0;
     // Empty text on cancel; an empty title means the application's title.
@@ -56,6 +58,7 @@ class QtDialogs : public Dialogs {
     QString askSavePath(const QString& title, const QString& filter) override;
     QString askSavePathFrom(const QString& title, const QString& filter,
                             const QString& suggested) override;
+    QString askFolder(const QString& title) override;
     void message(const QString& text, const QString& title, MessageIcon icon) override;
     QString inputText(const QString& prompt, const QString& title,
                       const QString& defaultText) override;
@@ -88,6 +91,7 @@ class WindowDialogs : public Dialogs {
                             const QString& suggested) override {
         return answering_->askSavePathFrom(title, filter, suggested);
     }
+    QString askFolder(const QString& title) override { return answering_->askFolder(title); }
     void message(const QString& text, const QString& title, MessageIcon icon) override {
         answering_->message(text, title, icon);
     }

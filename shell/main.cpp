@@ -6,6 +6,7 @@
 #include "common/ui/icon_resources.h"
 #include "corrections/ui/lap_corrections_ui.h"
 #include "files/ui/file_commands.h"
+#include "library/import/ui/import_ui.h"
 #include "library/ui/run_library_ui.h"
 #include "messages/language.h"
 #include "pit/ui/pit_view_ui.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     new korimet::RunFileDrops(window, window.fileCommands(), window.dialogs());  // owned
     korimet::attachLapSheet(window.addition());
     korimet::attachRunLibrary(window.addition());
+    korimet::attachImport(window.addition());
     korimet::attachPitView(window.addition());
     korimet::attachLapCorrections(window.addition());
     new korimet::LanguageMenu(window);  // owned by the window

@@ -11,7 +11,7 @@ namespace korimet::test {
 // Records every question and answers from a script; an empty script answers as Cancel.
 class FakeDialogs : public Dialogs {
   public:
-    enum class Kind { OpenPath, SavePath, Message, Input, Question };
+    enum class Kind { OpenPath, SavePath, Folder, Message, Input, Question };
     struct Call {
         Kind kind;
         QString text;  // message text or input prompt
@@ -38,6 +38,10 @@ class FakeDialogs : public Dialogs {
     QString askSavePathFrom(const QString& title, const QString& filter,
                             const QString& suggested) override {
         calls.push_back({Kind::SavePath, {}, title, filter, MessageIcon::None, suggested});
+        return next();
+    }
+    QString askFolder(const QString& title) override {
+        calls.push_back({Kind::Folder, {}, title, {}, MessageIcon::None, {}});
         return next();
     }
     void message(const QString& text, const QString& title, MessageIcon icon) override {
