@@ -14,8 +14,8 @@
 // of it. The last import can be taken back.
 namespace korimet {
 
-// What an import did. The files found are imported + duplicates + versions + the files in
-// `unreadable`, once it has run to its end.
+// What an import did. Once it has run to its end, the files found are imported + duplicates +
+// versions + the files in `unreadable` (the folders there aside).
 struct ImportSummary {
     int imported = 0;    // runs the library did not hold
     int duplicates = 0;  // the library held the run with this memo already: not copied
