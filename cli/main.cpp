@@ -36,6 +36,7 @@ constexpr Verb kVerbs[] = {
     {"sheet", Text::SheetSummary, sheetVerb},
     {"runs", Text::RunsSummary, runsVerb},
     {"correct", Text::CorrectSummary, correctVerb},
+    {"import", Text::ImportSummary, importVerb},
 };
 
 constexpr const char* kTool = "korimet-cli";

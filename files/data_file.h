@@ -100,6 +100,11 @@ DataFileReadResult readTemplate(std::string_view bytes, std::string_view fileNam
 // (a CP932 name from a Windows archive included); errors name them as given.
 DataFileReadResult loadDataFile(const std::string& path, MemoField memo = MemoField::Read,
                                 FileKinds kinds = FileKinds::RegularOnly);
+// As loadDataFile, and `bytes` gets the file as read (empty when it could not be read): a copy
+// that has to be the file itself is made from the same read as its check.
+DataFileReadResult loadDataFileKeepingBytes(const std::string& path, std::string& bytes,
+                                            MemoField memo = MemoField::Read,
+                                            FileKinds kinds = FileKinds::RegularOnly);
 DataFileReadResult loadTemplateFile(const std::string& path, const LapData& base);
 
 // Writes the file so that the name only ever holds a complete file: a full disk or any

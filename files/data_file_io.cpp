@@ -41,6 +41,15 @@ DataFileReadResult loadDataFile(const std::string& path, MemoField memo, FileKin
     return readDataFileBytes(*bytes, path, memo);
 }
 
+DataFileReadResult loadDataFileKeepingBytes(const std::string& path, std::string& bytes,
+                                            MemoField memo, FileKinds kinds) {
+    DataFileReadResult result;
+    std::optional<std::string> read = readWholeFile(path, kinds, result.error);
+    bytes = read ? std::move(*read) : std::string();
+    if (!read) return result;
+    return readDataFileBytes(bytes, path, memo);
+}
+
 DataFileReadResult loadTemplateFile(const std::string& path, const LapData& base) {
     DataFileReadResult result;
     const auto bytes = readWholeFile(path, FileKinds::RegularOnly, result.error);

@@ -55,6 +55,15 @@ bool runFileName(const std::string& name) {
 
 }  // namespace
 
+std::uint64_t memoDigestOf(std::string_view memo) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;  // FNV-1a
+    for (const unsigned char c : memo) {
+        hash ^= c;
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
+
 LocalTime localTimeOf(std::chrono::system_clock::time_point when) {
     return localTimeOfSeconds(std::chrono::system_clock::to_time_t(when));
 }
@@ -267,15 +276,6 @@ LibraryEntry placed(const std::string& libraryFolder, const std::string& relativ
 
 constexpr std::string_view kCorrectionsSuffix = ".corrections";
 
-std::uint64_t digestOf(std::string_view text) {
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (const unsigned char c : text) {
-        hash ^= c;
-        hash *= 0x100000001b3ULL;
-    }
-    return hash;
-}
-
 // The correction files beside a run that may be its own after two laptops wrote one name:
 // the original name's file and synchronising tools' copies of it, and those of the original's
 // other conflict copies. Only names are read, never a file.
@@ -367,7 +367,7 @@ void readInto(const std::string& libraryFolder, LibraryEntry& entry, std::string
     std::string& memo = read.content->memo;
     if (wholeMemo) *wholeMemo = memo;
     entry.identity = runIdentity(read.content->data);
-    entry.memoDigest = digestOf(memo);
+    entry.memoDigest = memoDigestOf(memo);
     // A listing holds what it shows, so that its memory follows the number of runs, not
     // the length of their memos.
     memo.resize(std::min(memo.size(), memo.find_first_of("\r\n")));

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "corrections/correction_file.h"
@@ -72,6 +73,10 @@ struct KeptRun {
 // process writes meanwhile.
 KeptRun keepRun(const std::string& libraryFolder, const LapData& data, const LocalTime& when,
                 const std::string& tag = {});
+
+// The digest of a whole memo (UTF-8, as read) that LibraryEntry::memoDigest holds: two files of
+// one run with equal digests hold the same memo.
+std::uint64_t memoDigestOf(std::string_view memo);
 
 // One file of the library as listed.
 struct LibraryEntry {

@@ -22,6 +22,8 @@ RunStore::RunStore(QObject* parent)
     qRegisterMetaType<korimet::StoreTrashed>();
     qRegisterMetaType<korimet::StoreVersionsMerged>();
     qRegisterMetaType<korimet::StoreCorrectionsSaved>();
+    qRegisterMetaType<korimet::StoreImported>();
+    qRegisterMetaType<korimet::StoreImportUndone>();
     stallTimer_.setSingleShot(true);
     stallTimer_.setInterval(kStallMilliseconds);
     connect(&stallTimer_, &QTimer::timeout, this, [this] {
@@ -50,6 +52,9 @@ void RunStore::startThread() {
     connect(worker_, &RunStoreWorker::trashed, this, &RunStore::trashed);
     connect(worker_, &RunStoreWorker::versionsMerged, this, &RunStore::versionsMerged);
     connect(worker_, &RunStoreWorker::correctionsSaved, this, &RunStore::correctionsSaved);
+    connect(worker_, &RunStoreWorker::importProgress, this, &RunStore::onImportProgress);
+    connect(worker_, &RunStoreWorker::imported, this, &RunStore::imported);
+    connect(worker_, &RunStoreWorker::importUndone, this, &RunStore::importUndone);
     thread_->start();
 }
 
@@ -165,6 +170,34 @@ std::uint64_t RunStore::replaceCorrections(const std::string& runFile,
         result.job = job;
         emit worker.correctionsSaved(result);
     });
+}
+
+std::uint64_t RunStore::importRuns(std::vector<std::string> sources,
+                                   std::shared_ptr<std::atomic<bool>> cancel, std::string tag) {
+    return post([sources = std::move(sources), cancel = std::move(cancel), tag = std::move(tag)](
+                    RunStoreWorker& worker, std::uint64_t job) {
+        StoreImported result = worker.importRuns(sources, cancel.get(), tag);
+        result.job = job;
+        emit worker.imported(result);
+    });
+}
+
+std::uint64_t RunStore::undoImport(std::string tag) {
+    return post([tag = std::move(tag)](RunStoreWorker& worker, std::uint64_t job) {
+        StoreImportUndone result = worker.undoImport(tag);
+        result.job = job;
+        emit worker.importUndone(result);
+    });
+}
+
+// An import of thousands of files is one long job: while it reports, the library answers.
+void RunStore::onImportProgress(int done, int total) {
+    if (!pending_.empty()) stallTimer_.start();
+    if (stalled_) {
+        stalled_ = false;
+        emit stalledChanged(false);
+    }
+    emit importProgress(done, total);
 }
 
 void RunStore::onProgress(std::uint64_t generation, int done, int total) {

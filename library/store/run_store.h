@@ -16,6 +16,7 @@
 #include "files/data_file.h"
 #include "files/file_error.h"
 #include "lapdata/lap_data.h"
+#include "library/import/run_import.h"
 #include "library/run_library.h"
 
 class QThread;
@@ -86,6 +87,18 @@ struct StoreCorrectionsSaved {
     CorrectionFileError error;
 };
 
+// Runs of other folders imported into the library (library/import/run_import.h).
+struct StoreImported {
+    std::uint64_t job = 0;
+    ImportSummary summary;
+};
+
+// The last import taken back.
+struct StoreImportUndone {
+    std::uint64_t job = 0;
+    ImportUndone undone;
+};
+
 // The run library as the whole program sees it. It owns the library's rows and every file job
 // on them: listing, reading one run, saving a memo, keeping a download, moving runs to the
 // trash. Jobs run one after another on the store's own thread and come back as queued signals,
@@ -138,6 +151,17 @@ class RunStore : public QObject {
     // Whatever the file holds: after File > Save the run's file holds other laps, and what
     // was made for the old ones is done with.
     std::uint64_t replaceCorrections(const std::string& runFile, const RunCorrections& corrections);
+    // Imports every run under the source folders into the library opened, named with this
+    // installation's tag (machineTag()); see importRuns in library/import/run_import.h for what
+    // is copied and how it is named. importProgress follows it a few times a second (files
+    // done of files found); setting *cancel stops it between files, what was imported staying.
+    // `imported` then gives the summary, and the rows already hold the new runs. Later jobs
+    // wait behind an import, as behind any job.
+    std::uint64_t importRuns(std::vector<std::string> sources,
+                             std::shared_ptr<std::atomic<bool>> cancel, std::string tag);
+    // Moves the files the last import with this tag added to the trash (undoLastImport);
+    // `importUndone` says what went, and the rows follow.
+    std::uint64_t undoImport(std::string tag);
 
     // How long a job may take before the library counts as not answering.
     static constexpr int kStallMilliseconds = 3000;
@@ -155,6 +179,9 @@ class RunStore : public QObject {
     void trashed(const korimet::StoreTrashed& result);
     void versionsMerged(const korimet::StoreVersionsMerged& result);
     void correctionsSaved(const korimet::StoreCorrectionsSaved& result);
+    void importProgress(int done, int total);
+    void imported(const korimet::StoreImported& result);
+    void importUndone(const korimet::StoreImportUndone& result);
     void stalledChanged(bool stalled);
 
   private:
@@ -164,6 +191,7 @@ class RunStore : public QObject {
     void onListed(std::uint64_t generation, const korimet::StoreListing& listing);
     void onChanges(std::uint64_t generation, const korimet::StoreChanges& changes);
     void onProgress(std::uint64_t generation, int done, int total);
+    void onImportProgress(int done, int total);
     StoreChanges applyChanges(const StoreChanges& changes);
 
     std::unique_ptr<QThread> thread_;

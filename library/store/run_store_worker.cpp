@@ -277,4 +277,47 @@ StoreCorrectionsSaved RunStoreWorker::saveCorrections(const std::string& runFile
     return result;
 }
 
+namespace {
+
+// Importing needs a library to import into: the one opened.
+FileError noLibrary() {
+    FileError error;
+    error.code = FileErrorCode::CannotReadFolder;
+    error.operation = FileOperation::ListFolder;
+    error.systemError = ENOENT;
+    return error;
+}
+
+}  // namespace
+
+StoreImported RunStoreWorker::importRuns(const std::vector<std::string>& sources,
+                                         const std::atomic<bool>* cancel, const std::string& tag) {
+    StoreImported result;
+    if (folder_.empty()) {
+        result.summary.error = noLibrary();
+        return result;
+    }
+    auto lastSent = Clock::now();
+    const ImportProgress progress = [&](int done, int total) {
+        if (done < total && Clock::now() - lastSent < kProgressEvery) return;
+        lastSent = Clock::now();
+        emit importProgress(done, total);
+    };
+    result.summary = korimet::importRuns(folder_, sources, tag, cancel, progress);
+    // The new runs are in the rows before the summary arrives.
+    rescan();
+    return result;
+}
+
+StoreImportUndone RunStoreWorker::undoImport(const std::string& tag) {
+    StoreImportUndone result;
+    if (folder_.empty()) {
+        result.undone.error = noLibrary();
+        return result;
+    }
+    result.undone = undoLastImport(folder_, tag);
+    rescan();
+    return result;
+}
+
 }  // namespace korimet

@@ -38,6 +38,9 @@ class RunStoreWorker : public QObject {
     StoreCorrectionsSaved saveCorrections(const std::string& runFile,
                                           const std::optional<SeenSteps>& seen,
                                           const RunCorrections& corrections);
+    StoreImported importRuns(const std::vector<std::string>& sources,
+                             const std::atomic<bool>* cancel, const std::string& tag);
+    StoreImportUndone undoImport(const std::string& tag);
 
     // How long a burst of notifications is gathered before the folder is looked at: a run and
     // its corrections written together are read once.
@@ -57,6 +60,9 @@ class RunStoreWorker : public QObject {
     void trashed(const korimet::StoreTrashed& result);
     void versionsMerged(const korimet::StoreVersionsMerged& result);
     void correctionsSaved(const korimet::StoreCorrectionsSaved& result);
+    void importProgress(int done, int total);
+    void imported(const korimet::StoreImported& result);
+    void importUndone(const korimet::StoreImportUndone& result);
 
   private:
     void follow(const std::vector<std::string>& folders, bool listedWhole);

@@ -14,8 +14,8 @@ import re
 import sys
 import tempfile
 
-CORE = ("common", "device", "lapdata", "files", "tools", "library", "sheet", "messages", "corrections",
-        "runjson", "pit")
+CORE = ("common", "device", "lapdata", "files", "tools", "library", "library/import", "sheet",
+        "messages", "corrections", "runjson", "pit")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 # A core folder's own header, not one from a folder below it.
 CORE_HEADER = re.compile(r"^(%s)/[^/]+$" % "|".join(CORE))
@@ -73,6 +73,9 @@ def self_test():
         ("tools", '#include "messages/ui/window_messages.h"', False),
         ("pit", '#include "runjson/show_json.h"', True),
         ("pit", '#include "cli/verbs.h"', False),
+        ("library/import", '#include "library/run_library.h"', True),
+        ("library/import", "#include <QFile>", False),
+        ("library/import", '#include "library/store/run_store.h"', False),
         ("pit", '#include "pit/server/pit_server.h"', False),
         ("runjson", "#include <QJsonObject>", False),
     ]

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -221,6 +222,64 @@ TEST_F(RunStoreTest, AnyCorrectionsSavedThroughTheStoreComeBackWhole) {
     EXPECT_EQ(save(runFile, std::vector<Correction>{}, theirs).code,
               CorrectionFileErrorCode::Changed);
     EXPECT_EQ(test::readBytes(correctionFilePath(runFile)), inFile);
+}
+
+// An import through the store: it says how far it got, and by the time its summary comes the
+// rows hold the new runs; a cancelled one stops between files; undoing it takes the runs back
+// out of the rows.
+TEST_F(RunStoreTest, ImportsAndTakesTheImportBackWithTheRowsFollowing) {
+    const LapData held = runWithLaps({61.5, 60.25});
+    keep(held, {2026, 12, 10, 9, 0, 0});
+    const fs::path stick = dir.path() / "stick";
+    fs::create_directories(stick / "nested");
+    constexpr int kRuns = 12;
+    for (int i = 0; i < kRuns; ++i) {
+        const fs::path at = stick / (i % 2 ? "nested" : "") / ("run-" + std::to_string(i) + ".krt");
+        ASSERT_TRUE(saveDataFile(at.string(), runWithLaps({60.0 + i, 59.5}), "雨"));
+    }
+    ASSERT_TRUE(saveDataFile((stick / "copy.krt").string(), held, ""));
+    open();
+    std::vector<std::pair<int, int>> progress;
+    std::vector<StoreImported> imported;
+    std::vector<StoreImportUndone> undone;
+    std::vector<std::size_t> rowsWhenSaid;
+    QObject::connect(store.get(), &RunStore::importProgress,
+                     [&](int done, int total) { progress.emplace_back(done, total); });
+    QObject::connect(store.get(), &RunStore::imported, [&](const StoreImported& r) {
+        imported.push_back(r);
+        rowsWhenSaid.push_back(store->entries().size());
+    });
+    QObject::connect(store.get(), &RunStore::importUndone, [&](const StoreImportUndone& r) {
+        undone.push_back(r);
+        rowsWhenSaid.push_back(store->entries().size());
+    });
+
+    const auto stopped = std::make_shared<std::atomic<bool>>(true);
+    const std::uint64_t cancelled = store->importRuns({stick.string()}, stopped, "k3mx");
+    ASSERT_TRUE(waitUntil([&] { return imported.size() == 1; }));
+    EXPECT_EQ(imported[0].job, cancelled);
+    EXPECT_TRUE(imported[0].summary.cancelled);
+    EXPECT_EQ(imported[0].summary.imported, 0);
+    EXPECT_EQ(rowsWhenSaid[0], 1u);
+
+    const std::uint64_t job =
+        store->importRuns({stick.string()}, std::make_shared<std::atomic<bool>>(false), "k3mx");
+    ASSERT_TRUE(waitUntil([&] { return imported.size() == 2; }));
+    EXPECT_EQ(imported[1].job, job);
+    const ImportSummary& summary = imported[1].summary;
+    EXPECT_TRUE(summary) << summary.error;
+    EXPECT_EQ(summary.imported, kRuns);
+    EXPECT_EQ(summary.duplicates, 1);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), std::make_pair(kRuns + 1, kRuns + 1));
+    EXPECT_EQ(rowsWhenSaid[1], static_cast<std::size_t>(kRuns + 1));
+
+    const std::uint64_t undo = store->undoImport("k3mx");
+    ASSERT_TRUE(waitUntil([&] { return !undone.empty(); }));
+    EXPECT_EQ(undone[0].job, undo);
+    EXPECT_TRUE(undone[0].undone) << undone[0].undone.error;
+    EXPECT_EQ(undone[0].undone.moved.size(), static_cast<std::size_t>(kRuns));
+    EXPECT_EQ(rowsWhenSaid[2], 1u);
 }
 
 TEST_F(RunStoreTest, QuittingKeepsAMemoJustAskedFor) {
