@@ -1180,5 +1180,77 @@ Replace it with the current corrections?</translation>
         <source>ラップの修正ファイルの競合コピーが %1 個あります (同期の競合)。</source>
         <translation>%1 conflicting copies of the lap correction file lie beside this run (a sync conflict).</translation>
     </message>
+    <message>
+        <source>取り込み(&amp;I)...</source>
+        <translation>&amp;Import...</translation>
+    </message>
+    <message>
+        <source>最後の取り込みを元に戻す(&amp;U)</source>
+        <translation>&amp;Undo the Last Import</translation>
+    </message>
+    <message>
+        <source>ランの取り込み</source>
+        <translation>Import Runs</translation>
+    </message>
+    <message>
+        <source>取り込むランのフォルダを選んでください</source>
+        <translation>Choose the folder of runs to import</translation>
+    </message>
+    <message>
+        <source>ランを取り込んでいます...</source>
+        <translation>Importing runs...</translation>
+    </message>
+    <message>
+        <source>中止</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>%1 件取り込み、%2 件は取り込み済み、%3 件は新しい版、%4 件は読めません、%5 件は日時を推定</source>
+        <translation>%1 imported, %2 already there, %3 new versions, %4 unreadable, %5 dates guessed</translation>
+    </message>
+    <message>
+        <source>取り込みを中止しました (%1 / %2 ファイル)。取り込んだランはそのままです。</source>
+        <translation>The import was cancelled (%1 of %2 files). The runs imported stay.</translation>
+    </message>
+    <message>
+        <source>取り込めませんでした。
+%1</source>
+        <translation>The runs could not be imported.
+%1</translation>
+    </message>
+    <message>
+        <source>最後の取り込みで追加したランをごみ箱に移動しますか？
+%1</source>
+        <translation>Move the runs the last import added to the trash?
+%1</translation>
+    </message>
+    <message>
+        <source>最後の取り込みで追加した %1 件のファイルをごみ箱に移動しました。</source>
+        <translation>Moved the %1 files the last import added to the trash.</translation>
+    </message>
+    <message>
+        <source>%1 件のファイルはもうありませんでした。</source>
+        <translation>%1 files were no longer there.</translation>
+    </message>
+    <message>
+        <source>%1 件のファイルをごみ箱に移動できませんでした:
+%2</source>
+        <translation>%1 files could not be moved to the trash:
+%2</translation>
+    </message>
+    <message>
+        <source>元に戻せる取り込みはありません。</source>
+        <translation>There is no import to undo.</translation>
+    </message>
+    <message>
+        <source>取り込みの記録 %1 はこの版の Korimet のものではありません。何も移動していません。</source>
+        <translation>The import record %1 is not one this version of Korimet writes. Nothing was moved.</translation>
+    </message>
+    <message>
+        <source>取り込みを元に戻せませんでした。
+%1</source>
+        <translation>The import could not be undone.
+%1</translation>
+    </message>
 </context>
 </TS>

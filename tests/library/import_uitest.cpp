@@ -104,13 +104,10 @@ TEST_F(ImportTest, AFolderIsImportedSummedUpMarkedAndTakenBack) {
     // Again: nothing new.
     dialogs->answers = {QString::fromStdString(source.string())};
     trigger(importtexts::kMenuItemName);
-    EXPECT_TRUE(answered(dialogs->calls.size())
-                    .startsWith(QString::fromUtf8(importtexts::kSummary)
-                                    .arg(0)
-                                    .arg(2)
-                                    .arg(0)
-                                    .arg(1)
-                                    .arg(0)));
+    EXPECT_TRUE(
+        answered(dialogs->calls.size())
+            .startsWith(
+                QString::fromUtf8(importtexts::kSummary).arg(0).arg(2).arg(0).arg(1).arg(0)));
 
     // Undone, after a question; the sources never changed.
     dialogs->yesNoAnswers = {true};

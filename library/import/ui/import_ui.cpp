@@ -43,7 +43,8 @@ QString summaryText(const ImportSummary& s) {
     int named = 0;
     for (const FileError& error : s.unreadable) {
         if (named++ == kUnreadableNamed) {
-            lines << u8(it::kMoreUnreadable).arg(static_cast<int>(s.unreadable.size()) - kUnreadableNamed);
+            lines << u8(it::kMoreUnreadable)
+                         .arg(static_cast<int>(s.unreadable.size()) - kUnreadableNamed);
             break;
         }
         lines << windowMessage(error);
@@ -83,7 +84,8 @@ class ImportCommands : public QObject {
             importJob_ = 0;
             if (progress_) progress_->deleteLater();
             const ImportSummary& s = result.summary;
-            const QString text = s.error ? u8(it::kFailed).arg(windowMessage(s.error)) : summaryText(s);
+            const QString text =
+                s.error ? u8(it::kFailed).arg(windowMessage(s.error)) : summaryText(s);
             addition_.dialogs.message(text, u8(it::kTitle),
                                       s.error ? MessageIcon::Critical : MessageIcon::None);
         });
