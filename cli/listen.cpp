@@ -31,6 +31,7 @@
 #include "files/run_naming.h"
 #include "library/run_library.h"
 #include "library/settings/library_folder.h"
+#include "library/store/run_store.h"
 #include "pit/access_code.h"
 #include "pit/pit_state.h"
 #include "pit/serve_address.h"
@@ -260,45 +261,6 @@ class Listener {
     long frames_ = 0;
 };
 
-// The library's runs of today, read once and then followed run by run, so that a long day
-// does not make every frame slower; read again when the day changes.
-class ServedDay {
-  public:
-    explicit ServedDay(std::string libraryDir) : libraryDir_(std::move(libraryDir)) { reread(); }
-
-    // The state after `data` was kept at `path` (in the library or elsewhere).
-    pit::PitState after(const LapData& data, const std::string& path) {
-        const LocalTime now = localTimeOf(std::chrono::system_clock::now());
-        if (now.year != day_.year || now.month != day_.month || now.day != day_.day) {
-            reread();
-        } else if (const std::filesystem::path relative =
-                       std::filesystem::path(path).lexically_relative(libraryDir_);
-                   !relative.empty() && *relative.begin() != "..") {
-            runs_.push_back(readLibraryEntry(libraryDir_, relative.string(), limits_));
-        }
-        pit::PitState state = current();
-        state.shown = pit::PitRun{viewRun(data, limits_), "", path};
-        return state;
-    }
-    pit::PitState current() const {
-        pit::PitState state;
-        state.day = day_;
-        state.dayRuns = runs_;
-        return state;
-    }
-
-  private:
-    void reread() {
-        day_ = localTimeOf(std::chrono::system_clock::now());
-        runs_ = pit::runsOfDay(scanLibrary(libraryDir_, {}, limits_), day_);
-    }
-
-    std::string libraryDir_;
-    SuspectLimits limits_ = readSuspectLimits(QSettings());
-    LocalTime day_;
-    std::vector<LibraryEntry> runs_;
-};
-
 // Serves the pit view while the listener reads the line, until either ends.
 int listenServing(Listener& listener, const ListenOptions& o, const std::string& prefix,
                   const Texts& t) {
@@ -316,16 +278,42 @@ int listenServing(Listener& listener, const ListenOptions& o, const std::string&
         std::cerr << prefix << t.with(Text::CannotServe, {o.serveText}) << "\n";
         return 2;
     }
-    ServedDay day(o.libraryDir);
-    server.publish(QByteArray::fromStdString(pit::pitStateJson(day.current())));
-    for (const QHostAddress& reachable : pit::reachableAddresses(address)) {
-        std::cerr << "pit view: "
-                  << pit::pitUrl(reachable.toString().toStdString(), port,
-                                 server.accessCode().toStdString())
-                  << std::endl;
-    }
-    listener.onSaved = [&server, &day](const LapData& data, const std::string& path) {
-        server.publish(QByteArray::fromStdString(pit::pitStateJson(day.after(data, path))));
+    // The day's runs as the store follows the library: kept here, by the window, by hand or
+    // arriving from another laptop through a synchronising tool.
+    RunStore store;
+    const SuspectLimits limits = readSuspectLimits(QSettings());
+    std::optional<pit::PitRun> shown;
+    const auto publish = [&server, &store, &shown] {
+        pit::PitState state;
+        state.shown = shown;
+        const LocalTime today = localTimeOf(std::chrono::system_clock::now());
+        state.day = today;
+        state.dayRuns = pit::runsOfDay(store.entries(), today);
+        server.publish(QByteArray::fromStdString(pit::pitStateJson(state)));
+    };
+    QObject::connect(&store, &RunStore::listed, &server, publish);
+    QObject::connect(&store, &RunStore::runsChanged, &server, publish);
+    // The address once the day is listed, so that a page or script opened on it sees the runs
+    // already there.
+    bool announced = false;
+    const auto announce = [&] {
+        if (announced) return;
+        announced = true;
+        for (const QHostAddress& reachable : pit::reachableAddresses(address)) {
+            std::cerr << "pit view: "
+                      << pit::pitUrl(reachable.toString().toStdString(), port,
+                                     server.accessCode().toStdString())
+                      << std::endl;
+        }
+    };
+    QObject::connect(&store, &RunStore::listed, &server, announce);
+    // A library that does not answer still gets its page, with the runs once they come.
+    QObject::connect(&store, &RunStore::stalledChanged, &server, announce);
+    publish();
+    store.open(o.libraryDir, limits);
+    listener.onSaved = [&shown, &publish, &limits](const LapData& data, const std::string& path) {
+        shown = pit::PitRun{viewRun(data, limits), "", path};
+        publish();
     };
     listener.runInEventLoop(&server);
     return app.exec();

@@ -4,15 +4,25 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QWebSocket>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "files/data_file.h"
+#include "library/run_library.h"
 #include "pit/serve_address.h"
+#include "support/files.h"
 #include "support/frames.h"
 #include "support/pty.h"
 #include "support/run_cli.h"
@@ -61,10 +71,15 @@ TEST(ServeAddress, TakesPortsAndIpAddressesOnly) {
 class ServeListenTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        startListening({"--out", QString::fromStdString(dir.path().string())},
+                       QProcessEnvironment::systemEnvironment());
+    }
+    void startListening(const QStringList& options, const QProcessEnvironment& environment) {
         ASSERT_TRUE(pty.ok());
         cli.setProgram(QStringLiteral(KORIMET_CLI));
-        cli.setArguments({"listen", pty.path(), "--out",
-                          QString::fromStdString(dir.path().string()), "--serve", "127.0.0.1:0"});
+        cli.setArguments(QStringList{"listen", pty.path()} + options +
+                         QStringList{"--serve", "127.0.0.1:0"});
+        cli.setProcessEnvironment(environment);
         cli.start();
         ASSERT_TRUE(cli.waitForStarted(5000));
         static const QRegularExpression line(
@@ -149,6 +164,94 @@ TEST_F(ServeListenTest, EveryReceivedRunReachesOpenPagesAndTheStateForScripts) {
     ASSERT_TRUE(cli.waitForFinished(5000));
     EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(cli.exitCode(), 0);
+}
+
+// Listening into a run library of its own: a home whose settings name the folder, as a
+// laptop sharing a library with a synchronising tool has it.
+class ServeLibraryTest : public ServeListenTest {
+  protected:
+    void SetUp() override {
+        const std::filesystem::path home = dir.path() / "home";
+        std::filesystem::create_directories(home / ".config/Korimet");
+        std::ofstream(home / ".config/Korimet/Korimet.conf")
+            << "[Library]\nFolder=" << library.string() << "\n";
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", QString::fromStdString(home.string()));
+        environment.insert("XDG_CONFIG_HOME", QString::fromStdString((home / ".config").string()));
+        environment.insert("XDG_DATA_HOME",
+                           QString::fromStdString((home / ".local/share").string()));
+        startListening({}, environment);
+    }
+    // The paths of the day's runs as /state.json serves them.
+    std::vector<std::string> servedDayRuns() {
+        const auto [status, body] = get("/state.json?code=" + code);
+        std::vector<std::string> paths;
+        if (status != 200) return paths;
+        const nlohmann::json state = nlohmann::json::parse(body);
+        for (const auto& run : state["dayRuns"]) paths.push_back(run["path"]);
+        return paths;
+    }
+    // Waits until the served runs of the day are `expected`, in any order; the runs last
+    // served when they never are.
+    std::vector<std::string> waitForDayRuns(std::vector<std::string> expected) {
+        std::sort(expected.begin(), expected.end());
+        std::vector<std::string> served;
+        waitUntil([&] {
+            served = servedDayRuns();
+            std::sort(served.begin(), served.end());
+            return served == expected;
+        });
+        return served;
+    }
+
+    const std::filesystem::path library = dir.path() / "shared library";
+};
+
+// What reaches the folder without this process (copied by hand, written by a synchronising
+// tool, deleted on another laptop) reaches the page, one row per run.
+TEST_F(ServeLibraryTest, TheServedDayFollowsTheFolder) {
+    const LapData received = test::runWithLaps({41.5, 40.25, 43.0}, kNoTargetTime, 0, 23);
+    const QByteArray frame = test::frameFor(received);
+    ASSERT_TRUE(pty.write(reinterpret_cast<const std::uint8_t*>(frame.constData()),
+                          static_cast<std::size_t>(frame.size())));
+    ASSERT_TRUE(waitUntil([&] { return test::runFilesUnder(library).size() == 1; }));
+    const std::string kept =
+        test::runFilesUnder(library).front().lexically_relative(library).generic_string();
+    EXPECT_EQ(waitForDayRuns({kept}), std::vector<std::string>{kept});
+
+    // A run of today made elsewhere, copied into the day's folder under a library name.
+    const LocalTime now = localTimeOf(std::chrono::system_clock::now());
+    char day[16];
+    std::snprintf(day, sizeof day, "%04d-%02d-%02d", now.year, now.month, now.day);
+    const std::string copied = std::string(day) + "/000001-car31.krt";
+    const std::filesystem::path made = dir.path() / "made.krt";
+    ASSERT_TRUE(saveDataFile(made.string(), test::runWithLaps({50.5, 51.0}, kNoTargetTime, 0, 31),
+                             "from the other laptop"));
+    const std::string conflict =
+        std::string(day) + "/000001-car31.sync-conflict-20261210-183012-ABCD123.krt";
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> served;
+    };
+    const Step steps[] = {
+        {"copied by hand",
+         [&] { std::filesystem::copy_file(made, library / copied); },
+         {kept, copied}},
+        {"a conflict copy of the same run is a version, not a row",
+         [&] { std::filesystem::copy_file(made, library / conflict); },
+         {kept, copied}},
+        {"the original gone, its copy is the run",
+         [&] { std::filesystem::remove(library / copied); },
+         {kept, conflict}},
+        {"deleted elsewhere", [&] { std::filesystem::remove(library / conflict); }, {kept}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        std::vector<std::string> expected = step.served;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(waitForDayRuns(step.served), expected) << step.what;
+    }
 }
 
 TEST(ServeListen, WhatCannotBeServedEndsWithTwo) {
