@@ -175,9 +175,9 @@ bool indexLibrary(const std::string& library, const std::vector<std::string>& pa
     return true;
 }
 
-// The record of the files this import added, written as each is added, so that even an import
-// killed half way is taken back whole. It replaces the previous import's record only once this
-// import adds a file.
+// The record of the files this import added, written as each batch takes its names, so that an
+// import killed half way is taken back too (all but the files of a batch being named at that
+// moment). It replaces the previous import's record only once this import adds a file.
 class ImportRecord {
   public:
     explicit ImportRecord(std::string path) : path_(std::move(path)) {}
@@ -187,7 +187,7 @@ class ImportRecord {
     ImportRecord(const ImportRecord&) = delete;
     ImportRecord& operator=(const ImportRecord&) = delete;
 
-    // Before a file is written: the record is ready to take its name.
+    // Before files take their names: the record is ready to take them.
     FileError ready() {
         if (fd_ >= 0) return {};
         fd_ = ::open(path_.c_str(),
@@ -336,7 +336,8 @@ class Copier {
     }
 
   private:
-    // Files a batch holds at most: a few syncs for each, and as many open files.
+    // Files a batch holds at most: its four syncs are shared by that many, and a kill while it
+    // is named leaves at most that many out of the record.
     static constexpr std::size_t kBatchFiles = 256;
 
     void fail(FileError error) {
