@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -258,6 +259,119 @@ DurableWrite writeOutputFile(const std::string& path, std::string_view bytes) {
         ok = false;
     }
     return ok ? outcome(DurableWrite::Status::Written, false) : failed(error, false);
+}
+
+namespace {
+
+// The first free of a staged file's names for it, as writeFileDurably's Keep takes one.
+DurableBatch::Named takeName(const std::string& temporary, const DurableBatch::Names& names,
+                             int attempts) {
+    DurableBatch::Named named;
+    named.write = outcome(DurableWrite::Status::NameTaken, true);
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        const std::string path = names(attempt);
+        // A cheap look first, so that a folder full of earlier files costs no links.
+        struct stat existing {};
+        if (::lstat(path.c_str(), &existing) == 0) continue;
+        if (errno != ENOENT) {
+            named.write = failed(errno, true);
+            break;
+        }
+        named.write = ::link(temporary.c_str(), path.c_str()) == 0
+                          ? outcome(DurableWrite::Status::Written, true)
+                          : keepByRenaming(errno, temporary, path);
+        if (named.write.status == DurableWrite::Status::NameTaken) continue;
+        if (named.write) named.path = path;
+        break;
+    }
+    ::unlink(temporary.c_str());
+    return named;
+}
+
+// Every file written so far on the folder's file system reaches the disk, names included; false
+// when the system reports a failed write-back.
+bool syncFileSystemOf(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::syncfs(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+}  // namespace
+
+DurableBatch::~DurableBatch() {
+    for (const Staged& s : staged_) ::unlink(s.temporary.c_str());
+}
+
+DurableWrite DurableBatch::stage(std::string_view bytes, Names names, int attempts) {
+    const std::string first = names(1);
+    const std::string folder = folderOf(first);
+    if (std::find(cleaned_.begin(), cleaned_.end(), folder) == cleaned_.end()) {
+        removeStaleTemporaries(folder);
+        cleaned_.push_back(folder);
+    }
+    std::random_device seed;
+    std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed() ^
+                           static_cast<std::uint64_t>(::getpid()));
+    Staged s;
+    int fd = -1;
+    s.names = std::move(names);
+    s.attempts = attempts;
+    for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        s.temporary = temporaryNameFor(first, random);
+        fd = ::open(s.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return failed(errno, false);
+    }
+    if (fd < 0) return failed(EEXIST, false);
+    int error = 0;
+    struct stat written {};
+    bool ok = writeAll(fd, bytes, error);
+    // Never let a short file take a name, whatever the calls above claimed.
+    if (ok && (::fstat(fd, &written) != 0 || written.st_size != static_cast<off_t>(bytes.size()))) {
+        error = EIO;
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        error = errno;
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(s.temporary.c_str());
+        return failed(error, true);
+    }
+    staged_.push_back(std::move(s));
+    return outcome(DurableWrite::Status::Written, true);
+}
+
+std::vector<DurableBatch::Named> DurableBatch::commit() {
+    std::vector<Staged> batch = std::move(staged_);
+    staged_.clear();
+    std::vector<Named> named(batch.size());
+    if (batch.empty()) return named;
+    // The bytes first: only a file on the disk whole may take a name. A file system that
+    // reports a failed write-back has each file synced on its own, so that the one it lost is
+    // known.
+    const bool synced = syncFileSystemOf(folderOf(batch.front().temporary));
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        const Staged& s = batch[i];
+        if (!synced) {
+            const int fd = ::open(s.temporary.c_str(), O_RDONLY | O_CLOEXEC);
+            const int error = fd < 0 || ::fsync(fd) != 0 ? errno : 0;
+            if (fd >= 0) ::close(fd);
+            if (error != 0) {
+                named[i].write = failed(error, true);
+                ::unlink(s.temporary.c_str());
+                continue;
+            }
+        }
+        named[i] = takeName(s.temporary, s.names, s.attempts);
+    }
+    // Then the names, every folder at once.
+    const auto taken = std::find_if(named.begin(), named.end(),
+                                    [](const Named& n) { return static_cast<bool>(n.write); });
+    if (taken != named.end()) syncFileSystemOf(folderOf(taken->path));
+    return named;
 }
 
 }  // namespace korimet

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korimet {
 
@@ -36,6 +39,43 @@ FileKind fileKindAt(const std::string& path);
 // file is ever replaced: a folder, a pipe, a device or a socket under the name (or where its
 // link points) is NotAFile.
 DurableWrite writeFileDurably(const std::string& path, std::string_view bytes, ExistingFile mode);
+
+// New files written many at a time, each under the first free of its names, as safely as
+// writeFileDurably(..., ExistingFile::Keep) writes one: a name only ever holds a complete file
+// (never one a full disk or a kill cut short) and never one another writer put there. A file's
+// bytes go to a hidden file in its folder when staged; commit() makes every staged file durable
+// with one sync of the file system, gives each the first free of its names and syncs those
+// names the same way: four syncs a batch instead of two a file, for an import of thousands.
+class DurableBatch {
+  public:
+    // The name to try at each attempt, from 1, all in one folder.
+    using Names = std::function<std::string(int attempt)>;
+    struct Named {
+        DurableWrite write;  // Written, NameTaken (every name tried was taken) or Failed
+        std::string path;    // the name taken
+    };
+
+    DurableBatch() = default;
+    // Staged files not committed are removed.
+    ~DurableBatch();
+    DurableBatch(const DurableBatch&) = delete;
+    DurableBatch& operator=(const DurableBatch&) = delete;
+
+    // Writes the bytes beside the first name; a failure (a full disk) leaves nothing behind.
+    DurableWrite stage(std::string_view bytes, Names names, int attempts);
+    std::size_t staged() const { return staged_.size(); }
+    // Every staged file named, in the order staged; none is staged afterwards.
+    std::vector<Named> commit();
+
+  private:
+    struct Staged {
+        std::string temporary;
+        Names names;
+        int attempts = 1;
+    };
+    std::vector<Staged> staged_;
+    std::vector<std::string> cleaned_;  // folders whose stale temporary files went
+};
 
 // An output the user named (a command's option, a save dialog). A pipe or a character
 // device (standard output, a terminal, /dev/null) is written to as it is, as a shell's

@@ -50,10 +50,7 @@ RunSaveResult RunFileSaver::save(const LapData& data, std::string_view memo) {
         refused.path = folder_;
         return failure(std::move(refused));
     }
-    return saveBytes(*bytes.bytes);
-}
 
-RunSaveResult RunFileSaver::saveBytes(std::string_view bytes) {
     for (int tries = 0; tries < kMaxRunNameAttempts; ++tries, ++next_) {
         const std::string name = candidates_(next_);
         const std::string path = inFolder(folder_, name);
@@ -68,7 +65,7 @@ RunSaveResult RunFileSaver::saveBytes(std::string_view bytes) {
             error.detail = name;
             return failure(std::move(error));
         }
-        const DurableWrite written = writeFileDurably(path, bytes, ExistingFile::Keep);
+        const DurableWrite written = writeFileDurably(path, *bytes.bytes, ExistingFile::Keep);
         if (written.status == DurableWrite::Status::NameTaken) continue;
         if (!written) {
             FileError error;

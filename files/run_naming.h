@@ -36,9 +36,6 @@ class RunFileSaver {
     // too) or a sequence without a free name ends the attempt with an error; nothing
     // that was there is changed and the next save starts at the same candidate.
     RunSaveResult save(const LapData& data, std::string_view memo);
-    // The same for a file's bytes as they are: an imported run is the file it was, memo and
-    // all, whatever another program wrote into it.
-    RunSaveResult saveBytes(std::string_view bytes);
 
   private:
     std::string folder_;

@@ -175,9 +175,9 @@ bool indexLibrary(const std::string& library, const std::vector<std::string>& pa
     return true;
 }
 
-// The record of the files this import added, written as each is added, so that even an import
-// killed half way is taken back whole. It replaces the previous import's record only once this
-// import adds a file.
+// The record of the files this import added, written as each batch takes its names, so that an
+// import killed half way is taken back too (all but the files of a batch being named at that
+// moment). It replaces the previous import's record only once this import adds a file.
 class ImportRecord {
   public:
     explicit ImportRecord(std::string path) : path_(std::move(path)) {}
@@ -187,7 +187,7 @@ class ImportRecord {
     ImportRecord(const ImportRecord&) = delete;
     ImportRecord& operator=(const ImportRecord&) = delete;
 
-    // Before a file is written: the record is ready to take its name.
+    // Before files take their names: the record is ready to take them.
     FileError ready() {
         if (fd_ >= 0) return {};
         fd_ = ::open(path_.c_str(),
@@ -241,29 +241,38 @@ class ImportRecord {
     int fd_ = -1;
 };
 
-// The correction file beside a source run, copied beside its copy; what kept it from being
-// copied otherwise. None when the source has none.
-std::optional<FileError> copyCorrections(const std::string& source, const std::string& copy,
-                                         ImportRecord& record, const std::string& relative) {
+// The correction file beside a source run: its bytes, none when there is none, or why it
+// cannot be copied.
+struct SourceCorrections {
+    std::optional<std::string> bytes;
+    std::optional<FileError> refused;
+};
+
+SourceCorrections sourceCorrections(const std::string& source) {
+    SourceCorrections found;
     const std::string from = correctionFilePath(source);
     struct stat info {};
-    if (::lstat(from.c_str(), &info) != 0 && errno == ENOENT) return std::nullopt;
+    if (::lstat(from.c_str(), &info) != 0 && errno == ENOENT) return found;
     const Looked looked = look(from);
-    if (looked.refused) return looked.refused;
-    const SmallFileRead read = readSmallFile(from, kMaxCorrectionFileBytes, FileKinds::RegularOnly);
-    if (!read.bytes) return smallFileError(read, from);
-    const std::string to = correctionFilePath(copy);
-    const DurableWrite written = writeFileDurably(to, *read.bytes, ExistingFile::Keep);
-    if (written.status == DurableWrite::Status::NameTaken)
-        return fileError(FileErrorCode::CannotCreate, FileOperation::Save, to, EEXIST);
-    if (!written)
-        return fileError(written.created ? FileErrorCode::CannotWrite : FileErrorCode::CannotCreate,
-                         FileOperation::Save, to, written.error);
-    if (FileError error = record.add(correctionFilePath(relative))) {
-        ::unlink(to.c_str());
-        return error;
+    if (looked.refused) {
+        found.refused = looked.refused;
+        return found;
     }
-    return std::nullopt;
+    SmallFileRead read = readSmallFile(from, kMaxCorrectionFileBytes, FileKinds::RegularOnly);
+    if (!read.bytes) {
+        found.refused = smallFileError(read, from);
+    } else {
+        found.bytes = std::move(read.bytes);
+    }
+    return found;
+}
+
+FileError writeError(const DurableWrite& written, FileOperation operation,
+                     const std::string& path) {
+    if (written.status == DurableWrite::Status::NameTaken)
+        return fileError(FileErrorCode::NoFreeName, operation, path);
+    return fileError(written.created ? FileErrorCode::CannotWrite : FileErrorCode::CannotCreate,
+                     operation, path, written.error);
 }
 
 // A name the record may hold: one an import writes, inside the library. A record changed by
@@ -276,6 +285,142 @@ bool importedName(std::string_view line) {
     const std::optional<NameInfo> named = parseLibraryName(std::string(run));
     return named && !named->conflictCopy;
 }
+
+// A run to be copied into the library, and where.
+struct Copy {
+    std::string source;
+    bool version = false;
+    Placing placing;
+    std::string day;  // the library's folder it goes into
+};
+
+// Copies runs into the library a batch at a time: a batch's files are synced together, then
+// named, then recorded, then their corrections copied the same way. Counts go into the summary
+// only once a copy has its name.
+class Copier {
+  public:
+    Copier(const std::string& library, std::string record, ImportSummary& summary)
+        : library_(library),
+          prefix_(inFolder(library, "")),
+          record_(std::move(record)),
+          summary_(summary) {}
+
+    // False when the import has to stop (summary.error says why).
+    bool add(Copy copy, std::string_view bytes, int carId, const std::string& tag) {
+        const RunFileCandidates names =
+            libraryNameCandidates(copy.placing.when, carId, tag, copy.placing.guessed);
+        const std::string day = fs::path(inFolder(library_, names(1))).parent_path().string();
+        std::error_code ec;
+        fs::create_directories(day, ec);
+        if (ec) {
+            fail(fileError(FileErrorCode::CannotMakeFolder, FileOperation::SaveInFolder, day,
+                           ec.value()));
+            return false;
+        }
+        const DurableWrite staged = runs_.stage(
+            bytes, [this, names](int attempt) { return inFolder(library_, names(attempt)); },
+            kMaxRunNameAttempts);
+        if (!staged) {
+            fail(writeError(staged, FileOperation::SaveInFolder, day));
+            return false;
+        }
+        copy.day = day;
+        copies_.push_back(std::move(copy));
+        if (runs_.staged() >= kBatchFiles) flush();
+        return !summary_.error;
+    }
+
+    void finish() {
+        flush();
+        if (FileError error = record_.finish()) fail(std::move(error));
+    }
+
+  private:
+    // Files a batch holds at most: its four syncs are shared by that many, and a kill while it
+    // is named leaves at most that many out of the record.
+    static constexpr std::size_t kBatchFiles = 256;
+
+    void fail(FileError error) {
+        if (!summary_.error) summary_.error = std::move(error);
+    }
+
+    void flush() {
+        if (copies_.empty()) return;
+        std::vector<Copy> copies = std::move(copies_);
+        copies_.clear();
+        if (FileError error = record_.ready()) {
+            fail(std::move(error));
+            return;  // the staged files go with the batch, unnamed
+        }
+        const std::vector<DurableBatch::Named> named = runs_.commit();
+        std::vector<std::string> copied(copies.size());  // full paths, for their corrections
+        bool recording = true;
+        for (std::size_t i = 0; i < copies.size(); ++i) {
+            if (!named[i].write) {
+                fail(writeError(named[i].write, FileOperation::SaveInFolder, copies[i].day));
+                continue;
+            }
+            // A file not recorded could not be undone: it goes at once.
+            if (recording) {
+                if (FileError error = record_.add(named[i].path.substr(prefix_.size()))) {
+                    fail(std::move(error));
+                    recording = false;
+                }
+            }
+            if (!recording) {
+                ::unlink(named[i].path.c_str());
+                continue;
+            }
+            copied[i] = named[i].path;
+            if (copies[i].version) {
+                ++summary_.versions;
+            } else {
+                ++summary_.imported;
+                if (copies[i].placing.guessed) ++summary_.guessedDates;
+            }
+        }
+        copyCorrections(copies, copied);
+    }
+
+    // The corrections beside each source, beside its copy; read again one at a time.
+    void copyCorrections(const std::vector<Copy>& copies, const std::vector<std::string>& copied) {
+        std::vector<std::size_t> staged;
+        for (std::size_t i = 0; i < copies.size(); ++i) {
+            if (copied[i].empty()) continue;
+            SourceCorrections found = sourceCorrections(copies[i].source);
+            if (found.refused) summary_.correctionsNotCopied.push_back(std::move(*found.refused));
+            if (!found.bytes) continue;
+            const std::string to = correctionFilePath(copied[i]);
+            const DurableWrite written = corrections_.stage(
+                *found.bytes, [to](int) { return to; }, 1);
+            if (!written) {
+                summary_.correctionsNotCopied.push_back(
+                    writeError(written, FileOperation::Save, to));
+                continue;
+            }
+            staged.push_back(i);
+        }
+        const std::vector<DurableBatch::Named> named = corrections_.commit();
+        for (std::size_t k = 0; k < named.size(); ++k) {
+            const std::string to = correctionFilePath(copied[staged[k]]);
+            if (!named[k].write) {
+                summary_.correctionsNotCopied.push_back(
+                    writeError(named[k].write, FileOperation::Save, to));
+            } else if (FileError error = record_.add(to.substr(prefix_.size()))) {
+                ::unlink(to.c_str());
+                fail(std::move(error));
+            }
+        }
+    }
+
+    std::string library_;
+    std::string prefix_;
+    ImportRecord record_;
+    ImportSummary& summary_;
+    DurableBatch runs_;
+    DurableBatch corrections_;
+    std::vector<Copy> copies_;
+};
 
 }  // namespace
 
@@ -327,8 +472,7 @@ ImportSummary importRuns(const std::string& library, const std::vector<std::stri
     }
     held = {};
 
-    ImportRecord record(inFolder(library, importRecordName(tag)));
-    const std::string prefix = inFolder(library, "");
+    Copier copier(library, inFolder(library, importRecordName(tag)), summary);
     std::string bytes;
     for (const std::string& source : files) {
         if (cancelled(cancel)) {
@@ -351,54 +495,24 @@ ImportSummary importRuns(const std::string& library, const std::vector<std::stri
             if (same != known.end() && same->second.holds(memo)) {
                 ++summary.duplicates;
             } else {
-                const bool version = same != known.end();
-                Placing placing;
-                if (version) {
-                    placing = same->second.placing;
-                } else if (const std::optional<Placing> named = placingFromName(source)) {
-                    placing = *named;
-                } else {
-                    placing = {localTimeOfSeconds(looked.modified), true};
-                }
-                const RunFileCandidates names = libraryNameCandidates(
-                    placing.when, read.content->data.carId, tag, placing.guessed);
-                fs::create_directories(fs::path(inFolder(library, names(1))).parent_path(), ec);
-                if (ec) {
-                    summary.error = fileError(
-                        FileErrorCode::CannotMakeFolder, FileOperation::SaveInFolder,
-                        fs::path(inFolder(library, names(1))).parent_path().string(), ec.value());
-                    break;
-                }
-                if (FileError error = record.ready()) {
-                    summary.error = std::move(error);
-                    break;
-                }
-                RunSaveResult saved = RunFileSaver(library, names).saveBytes(bytes);
-                if (!saved) {
-                    summary.error = std::move(saved.error);
-                    break;
-                }
-                const std::string relative = saved.path->substr(prefix.size());
-                if (FileError error = record.add(relative)) {
-                    // Not recorded, so no undo could find it: it goes at once.
-                    ::unlink(saved.path->c_str());
-                    summary.error = std::move(error);
-                    break;
-                }
-                if (std::optional<FileError> left =
-                        copyCorrections(source, *saved.path, record, relative))
-                    summary.correctionsNotCopied.push_back(std::move(*left));
-                if (version) {
-                    ++summary.versions;
+                Copy copy;
+                copy.source = source;
+                copy.version = same != known.end();
+                if (copy.version) {
+                    copy.placing = same->second.placing;
                     same->second.memos.push_back(memo);
                 } else {
-                    ++summary.imported;
-                    if (placing.guessed) ++summary.guessedDates;
+                    if (const std::optional<Placing> named = placingFromName(source)) {
+                        copy.placing = *named;
+                    } else {
+                        copy.placing = {localTimeOfSeconds(looked.modified), true};
+                    }
                     KnownRun run;
-                    run.placing = placing;
+                    run.placing = copy.placing;
                     run.memos.push_back(memo);
                     known.emplace(identity, std::move(run));
                 }
+                if (!copier.add(std::move(copy), bytes, read.content->data.carId, tag)) break;
             }
         }
         // The next file's bytes take this one's place: never two files' at a time.
@@ -406,8 +520,7 @@ ImportSummary importRuns(const std::string& library, const std::vector<std::stri
         ++summary.filesDone;
         if (progress) progress(summary.filesDone, summary.filesFound);
     }
-    if (FileError error = record.finish(); error && !summary.error)
-        summary.error = std::move(error);
+    copier.finish();
     return summary;
 }
 

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -508,6 +509,97 @@ TEST(DataFileSave, FullDiskIsReportedAndLeavesTheOldRun) {
     EXPECT_EQ(r.message, filetexts::kSaveFailed + path.string() + "\n" + filetexts::kCannotWrite +
                              "（" + filetexts::kFileTooBig + "）");
     EXPECT_EQ(readBytes(path), before);
+    EXPECT_EQ(entries(dir.path()), 1u);
+}
+
+// Random batches into folders where some names are taken: every file staged takes the first of
+// its names free when it is named (names taken earlier in the batch included), holds its bytes
+// whole, and nothing there before is replaced; a batch dropped unnamed leaves nothing. On FAT
+// too, which has no hard links: there in small batches, since the user-space FAT driver taken
+// where the kernel's is missing mixes up a folder's clusters once the folder outgrows its first
+// one, whoever writes it (40 files made, renamed with mv and others removed with rm are enough).
+TEST(DurableBatch, RandomBatchesNameEachFileWholeAndReplaceNothing) {
+    TempDir plain;
+    FatImage fat;
+    std::vector<fs::path> roots = {plain.path()};
+    if (fat.mounted()) roots.push_back(fat.path());
+    std::mt19937_64 rng(41);
+    for (const fs::path& root : roots) {
+        SCOPED_TRACE(root.string());
+        std::map<fs::path, std::string> expected;
+        for (int round = 0; round < 6; ++round) {
+            DurableBatch batch;
+            std::vector<std::pair<std::string, int>> asked;  // stem and attempts, in order
+            std::vector<std::string> bytes;
+            const int files = 1 + static_cast<int>(rng() % (root == plain.path() ? 40 : 4));
+            for (int i = 0; i < files; ++i) {
+                const fs::path folder = root / ("day" + std::to_string(rng() % 3));
+                fs::create_directories(folder);
+                const std::string stem = (folder / ("run" + std::to_string(rng() % 4))).string();
+                const int attempts = 1 + static_cast<int>(rng() % 4);
+                if (rng() % 4 == 0 && !fs::exists(stem + "-1.krt")) {
+                    writeBytes(stem + "-1.krt", "there before");
+                    expected[stem + "-1.krt"] = "there before";
+                }
+                bytes.push_back(std::string(rng() % 3000, static_cast<char>('a' + rng() % 26)) +
+                                std::to_string(i));
+                const auto names = [stem](int attempt) {
+                    return stem + "-" + std::to_string(attempt) + ".krt";
+                };
+                ASSERT_TRUE(batch.stage(bytes.back(), names, attempts));
+                asked.emplace_back(stem, attempts);
+            }
+            EXPECT_EQ(batch.staged(), static_cast<std::size_t>(files));
+            if (round == 5) break;  // dropped unnamed
+            const std::vector<DurableBatch::Named> named = batch.commit();
+            ASSERT_EQ(named.size(), asked.size());
+            EXPECT_EQ(batch.staged(), 0u);
+            for (std::size_t i = 0; i < named.size(); ++i) {
+                const auto& [stem, attempts] = asked[i];
+                std::optional<std::string> free;
+                for (int a = 1; a <= attempts && !free; ++a) {
+                    const std::string name = stem + "-" + std::to_string(a) + ".krt";
+                    if (!expected.count(name)) free = name;
+                }
+                if (!free) {
+                    EXPECT_EQ(named[i].write.status, DurableWrite::Status::NameTaken) << stem;
+                    continue;
+                }
+                ASSERT_TRUE(named[i].write) << named[i].write.reason;
+                EXPECT_EQ(named[i].path, *free);
+                expected[*free] = bytes[i];
+            }
+        }
+        std::size_t files = 0;
+        for (const auto& e : fs::recursive_directory_iterator(root)) {
+            if (!e.is_regular_file()) continue;
+            EXPECT_FALSE(isTemporary(e.path())) << e.path();
+            ++files;
+            ASSERT_TRUE(expected.count(e.path())) << e.path();
+            EXPECT_EQ(readBytes(e.path()), expected.at(e.path())) << e.path();
+        }
+        EXPECT_EQ(files, expected.size());
+    }
+}
+
+// A full disk while a file is staged: that file fails with the system's reason and leaves
+// nothing; what was staged before it is named whole.
+TEST(DurableBatch, FullDiskFailsTheFileAndLeavesNothingOfIt) {
+    TempDir dir;
+    const LimitedRun r = runWithFileSizeLimit(1000, [&] {
+        DurableBatch batch;
+        const auto at = [&](const std::string& name) {
+            return [path = (dir.path() / name).string()](int) { return path; };
+        };
+        if (!batch.stage("small", at("a.krt"), 1)) return LimitedRun{98, 0, false, "small"};
+        const DurableWrite big = batch.stage(std::string(4096, 'x'), at("b.krt"), 1);
+        const std::vector<DurableBatch::Named> named = batch.commit();
+        if (named.size() != 1 || !named[0].write) return LimitedRun{97, 0, false, "a.krt"};
+        return asRun(big);
+    });
+    EXPECT_EQ(r.status, static_cast<int>(DurableWrite::Status::Failed)) << r.message;
+    EXPECT_EQ(r.error, EFBIG);
+    EXPECT_EQ(readBytes(dir.path() / "a.krt"), "small");
     EXPECT_EQ(entries(dir.path()), 1u);
 }
 
