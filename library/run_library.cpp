@@ -213,7 +213,7 @@ constexpr int kMaxFolderDepth = 64;
 // named pipe is seen by its type, never opened).
 void walk(const std::string& full, const std::string& relative, int depth,
           std::vector<std::string>& runs, std::vector<FileError>& unreadable,
-          std::vector<std::string>* folders) {
+          std::vector<std::string>* folders, ConflictCopies* copies) {
     const int fd = ::open(full.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         unreadable.push_back(folderError(full, errno));
@@ -247,11 +247,13 @@ void walk(const std::string& full, const std::string& relative, int depth,
         const std::string childRelative = relative.empty() ? name : relative + "/" + name;
         if (folder) {
             if (depth < kMaxFolderDepth) {
-                walk(full + "/" + name, childRelative, depth + 1, runs, unreadable, folders);
+                walk(full + "/" + name, childRelative, depth + 1, runs, unreadable, folders,
+                     copies);
             }
             continue;
         }
         if (runFileName(name)) runs.push_back(childRelative);
+        if (copies && conflictOriginal(name)) copies->insert(childRelative);
     }
 }
 
@@ -285,34 +287,56 @@ struct NearbyCorrections {
     int runCopies = 0;                    // conflict copies of the original run itself
 };
 
-NearbyCorrections nearbyCorrections(const std::string& fullRun) {
+// One name of the run's folder looked at.
+void considerName(const std::string& n, const std::string& own, const std::string& original,
+                  NearbyCorrections& found) {
+    if (n == own || hiddenName(n)) return;
+    const std::string originalCorrections = original + std::string(kCorrectionsSuffix);
+    const std::optional<std::string> copyOf = conflictOriginal(n);
+    if (copyOf == original && runFileName(n)) ++found.runCopies;
+    if (n.find(kCorrectionsSuffix) == std::string::npos) return;
+    if (n == originalCorrections || copyOf == originalCorrections) {
+        found.candidates.push_back(n);
+        if (copyOf) ++found.conflicts;
+    } else if (n.ends_with(kCorrectionsSuffix)) {
+        const std::string run = n.substr(0, n.size() - kCorrectionsSuffix.size());
+        if (conflictOriginal(run) == original) found.candidates.push_back(n);
+    }
+}
+
+// With the copies a walk found, no folder is read again for each run: a folder of thousands
+// of runs would be read thousands of times.
+NearbyCorrections nearbyCorrections(const std::string& fullRun, const std::string& relativeRun,
+                                    const ConflictCopies* copies) {
     NearbyCorrections found;
     const auto slash = fullRun.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : fullRun.substr(0, slash);
     const std::string name = slash == std::string::npos ? fullRun : fullRun.substr(slash + 1);
     const std::string original = conflictOriginal(name).value_or(name);
-    const std::string originalCorrections = original + std::string(kCorrectionsSuffix);
     const std::string own = name + std::string(kCorrectionsSuffix);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return found;
-    const Folder dir(::fdopendir(fd));
-    if (!dir.get()) {
-        ::close(fd);
-        return found;
-    }
-    while (const dirent* item = ::readdir(dir.get())) {
-        const std::string n = item->d_name;
-        if (n == own || hiddenName(n)) continue;
-        const std::optional<std::string> copyOf = conflictOriginal(n);
-        if (copyOf == original && runFileName(n)) ++found.runCopies;
-        if (n.find(kCorrectionsSuffix) == std::string::npos) continue;
-        if (n == originalCorrections || copyOf == originalCorrections) {
-            found.candidates.push_back(n);
-            if (copyOf) ++found.conflicts;
-        } else if (n.ends_with(kCorrectionsSuffix)) {
-            const std::string run = n.substr(0, n.size() - kCorrectionsSuffix.size());
-            if (conflictOriginal(run) == original) found.candidates.push_back(n);
+    if (copies) {
+        const auto relativeSlash = relativeRun.rfind('/');
+        const std::string prefix = relativeSlash == std::string::npos
+                                       ? std::string()
+                                       : relativeRun.substr(0, relativeSlash + 1);
+        for (auto it = copies->lower_bound(prefix); it != copies->end() && it->starts_with(prefix);
+             ++it) {
+            const std::string n = it->substr(prefix.size());
+            if (n.find('/') == std::string::npos) considerName(n, own, original, found);
         }
+        // The original name's own file is no copy: it is tried whether or not it is there.
+        if (original != name)
+            considerName(original + std::string(kCorrectionsSuffix), own, original, found);
+    } else {
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) return found;
+        const Folder dir(::fdopendir(fd));
+        if (!dir.get()) {
+            ::close(fd);
+            return found;
+        }
+        while (const dirent* item = ::readdir(dir.get()))
+            considerName(item->d_name, own, original, found);
     }
     std::sort(found.candidates.begin(), found.candidates.end());
     return found;
@@ -332,11 +356,12 @@ void takeView(LibraryEntry& entry, const RunView& run) {
 // wrote one name, the corrections may have stayed with the name while the laps went to a
 // conflict copy (or the other way): a file made for other laps, or a copy without its own,
 // looks for the file made for its laps among those of its name.
-void applyCorrections(const std::string& full, LibraryEntry& entry, const SuspectLimits& limits) {
+void applyCorrections(const std::string& full, LibraryEntry& entry, const SuspectLimits& limits,
+                      const ConflictCopies* copies) {
     const LapData downloaded = entry.content->data;
     const CorrectedRunRead own = loadCorrections(full, downloaded);
     entry.correctionError = own.error;
-    const NearbyCorrections nearby = nearbyCorrections(full);
+    const NearbyCorrections nearby = nearbyCorrections(full, entry.path, copies);
     entry.correctionConflicts = nearby.conflicts;
     const bool lookAround = own.error.code == CorrectionFileErrorCode::OtherRun ||
                             (!own.fileFound && entry.conflictCopy);
@@ -357,7 +382,7 @@ void applyCorrections(const std::string& full, LibraryEntry& entry, const Suspec
 }
 
 void readInto(const std::string& libraryFolder, LibraryEntry& entry, std::string* wholeMemo,
-              const SuspectLimits& limits) {
+              const SuspectLimits& limits, const ConflictCopies* copies) {
     const std::string full = (fs::path(libraryFolder) / entry.path).string();
     DataFileReadResult read = loadDataFile(full, MemoField::Read, FileKinds::RegularOnly);
     if (!read) {
@@ -375,7 +400,7 @@ void readInto(const std::string& libraryFolder, LibraryEntry& entry, std::string
     entry.content = std::move(read.content);
     entry.warning = std::move(read.warning);
     entry.carId = entry.content->data.carId;
-    applyCorrections(full, entry, limits);
+    applyCorrections(full, entry, limits, copies);
 }
 
 // A sub-folder that could not be read, as a row of its own.
@@ -391,9 +416,10 @@ LibraryEntry unreadableFolder(const std::string& libraryFolder, FileError error)
 
 bool listRunFiles(const std::string& libraryFolder, std::vector<std::string>& relativePaths,
                   FileError& error, std::vector<FileError>* unreadableFolders,
-                  std::vector<std::string>* readFolders) {
+                  std::vector<std::string>* readFolders, ConflictCopies* copies) {
     std::vector<FileError> unreadable;
-    walk(libraryFolder, "", 0, relativePaths, unreadable, readFolders);
+    if (copies) copies->clear();
+    walk(libraryFolder, "", 0, relativePaths, unreadable, readFolders, copies);
     // The library folder itself failing is the listing failing, never an empty library.
     if (!unreadable.empty() && unreadable.front().path == libraryFolder) {
         error = unreadable.front();
@@ -418,9 +444,9 @@ RunStamp runStampOf(const std::string& libraryFolder, const std::string& relativ
 }
 
 LibraryEntry readLibraryEntry(const std::string& libraryFolder, const std::string& relativePath,
-                              const SuspectLimits& limits) {
+                              const SuspectLimits& limits, const ConflictCopies* copies) {
     LibraryEntry entry = placed(libraryFolder, relativePath);
-    readInto(libraryFolder, entry, nullptr, limits);
+    readInto(libraryFolder, entry, nullptr, limits, copies);
     return entry;
 }
 
@@ -475,11 +501,13 @@ LibraryListing scanLibrary(const std::string& libraryFolder, std::optional<int> 
     LibraryListing listing;
     std::vector<std::string> paths;
     std::vector<FileError> folders;
-    if (!listRunFiles(libraryFolder, paths, listing.error, &folders)) return listing;
+    ConflictCopies copies;
+    if (!listRunFiles(libraryFolder, paths, listing.error, &folders, nullptr, &copies))
+        return listing;
     listing.ok = true;
     listing.entries.reserve(paths.size());
     for (const std::string& path : paths) {
-        LibraryEntry entry = readLibraryEntry(libraryFolder, path, limits);
+        LibraryEntry entry = readLibraryEntry(libraryFolder, path, limits, &copies);
         if (car && entry.carId != car) continue;
         listing.entries.push_back(std::move(entry));
     }

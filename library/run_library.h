@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -140,9 +141,15 @@ struct LibraryListing {
 // `unreadableFolders` (full paths), so that a permission problem never looks like no runs.
 // `readFolders` gets every folder walked (full paths, the library's own first), for a
 // watcher to follow.
+// Synchronising tools' conflict copies a walk found (runs and correction files, relative, '/'
+// between folders): where a run's corrections may have gone after two laptops wrote one name.
+using ConflictCopies = std::set<std::string>;
+
+// `copies` gets every conflict copy walked past.
 bool listRunFiles(const std::string& libraryFolder, std::vector<std::string>& relativePaths,
                   FileError& error, std::vector<FileError>* unreadableFolders = nullptr,
-                  std::vector<std::string>* readFolders = nullptr);
+                  std::vector<std::string>* readFolders = nullptr,
+                  ConflictCopies* copies = nullptr);
 
 // What a file looked like when last seen: a rewrite by rename (as every writer here does,
 // and synchronising tools too) changes the inode, an edit in place the time or the size.
@@ -164,8 +171,10 @@ RunStamp runStampOf(const std::string& libraryFolder, const std::string& relativ
 // Reads one listed file; an unreadable one gives the reader's reason, never an exception.
 // Only a regular file is opened (a named pipe there never holds the listing), and the
 // content keeps the memo's first line only. Its laps are judged by `limits`, the user's.
+// With the copies a walk found, the run's folder is not read again to find them.
 LibraryEntry readLibraryEntry(const std::string& libraryFolder, const std::string& relativePath,
-                              const SuspectLimits& limits = {});
+                              const SuspectLimits& limits = {},
+                              const ConflictCopies* copies = nullptr);
 
 // Rows for sub-folders that could not be read: the path relative to the library with a
 // '/' at its end, no time, no car, and the reason.

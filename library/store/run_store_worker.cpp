@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <iterator>
 #include <set>
 #include <utility>
 
@@ -56,7 +57,8 @@ void RunStoreWorker::open(const std::string& folder, const SuspectLimits& limits
     std::vector<FileError> unreadable;
     std::vector<std::string> folders;
     FileError error;
-    if (!listRunFiles(folder_, paths, error, &unreadable, &folders)) {
+    copies_.clear();
+    if (!listRunFiles(folder_, paths, error, &unreadable, &folders, &copies_)) {
         // A library nothing was kept in yet is simply empty.
         if (error.systemError != ENOENT) listing.error = error;
         follow({}, false);
@@ -72,7 +74,7 @@ void RunStoreWorker::open(const std::string& folder, const SuspectLimits& limits
         // Opened again meanwhile: this listing is nobody's any more.
         if (wanted_->load() != generation_) return;
         known_[path] = runStampOf(folder_, path);
-        listing.entries.push_back(readLibraryEntry(folder_, path, limits_));
+        listing.entries.push_back(readLibraryEntry(folder_, path, limits_, &copies_));
         if (Clock::now() - lastSent >= kProgressEvery) {
             lastSent = Clock::now();
             emit progress(generation_, static_cast<int>(known_.size()), total);
@@ -120,7 +122,8 @@ void RunStoreWorker::rescan() {
     std::vector<std::string> folders;
     FileError error;
     StoreChanges found;
-    if (!listRunFiles(folder_, paths, error, &unreadable, &folders)) {
+    ConflictCopies copies;
+    if (!listRunFiles(folder_, paths, error, &unreadable, &folders, &copies)) {
         // The folder went (or a mount with it): its runs are no longer there to show.
         for (const auto& [path, stamp] : known_) found.removed.push_back(path);
         known_.clear();
@@ -133,13 +136,27 @@ void RunStoreWorker::rescan() {
         present.insert(e.path);
         if (known_.emplace(e.path, RunStamp{}).second) found.changed.push_back(std::move(e));
     }
+    // A conflict copy come or gone (of a run or of its corrections) may change what the runs
+    // of its folder show, though their own files stayed as they were.
+    std::set<std::string> copyFolders;
+    std::vector<std::string> copiesChanged;
+    std::set_symmetric_difference(copies.begin(), copies.end(), copies_.begin(), copies_.end(),
+                                  std::back_inserter(copiesChanged));
+    for (const std::string& copy : copiesChanged) {
+        const auto slash = copy.rfind('/');
+        copyFolders.insert(slash == std::string::npos ? std::string() : copy.substr(0, slash + 1));
+    }
+    copies_ = std::move(copies);
     for (const std::string& path : paths) {
         present.insert(path);
         const RunStamp now = runStampOf(folder_, path);
         const auto it = known_.find(path);
-        if (it != known_.end() && it->second == now) continue;
+        const auto slash = path.rfind('/');
+        const bool nearCopies = copyFolders.count(
+            slash == std::string::npos ? std::string() : path.substr(0, slash + 1));
+        if (it != known_.end() && it->second == now && !nearCopies) continue;
         known_[path] = now;
-        found.changed.push_back(readLibraryEntry(folder_, path, limits_));
+        found.changed.push_back(readLibraryEntry(folder_, path, limits_, &copies_));
     }
     for (auto it = known_.begin(); it != known_.end();) {
         if (present.count(it->first)) {
@@ -157,7 +174,7 @@ void RunStoreWorker::reread(const std::string& relativePath) {
     if (folder_.empty()) return;
     StoreChanges found;
     known_[relativePath] = runStampOf(folder_, relativePath);
-    found.changed.push_back(readLibraryEntry(folder_, relativePath, limits_));
+    found.changed.push_back(readLibraryEntry(folder_, relativePath, limits_, &copies_));
     emit changes(generation_, found);
 }
 

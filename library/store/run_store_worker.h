@@ -75,6 +75,7 @@ class RunStoreWorker : public QObject {
     SuspectLimits limits_;
     std::uint64_t generation_ = 0;
     std::map<std::string, RunStamp> known_;  // every listed run, by relative path
+    ConflictCopies copies_;                  // as the last walk found them
     QFileSystemWatcher* watcher_ = nullptr;  // child
     QTimer settle_;
     QTimer fallback_;
