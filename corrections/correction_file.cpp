@@ -1,5 +1,6 @@
 #include "corrections/correction_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <utility>
 
+#include "files/conflict_copies.h"
 #include "files/data_file.h"
 #include "files/durable_write.h"
 #include "files/small_file.h"
@@ -202,12 +204,91 @@ CorrectionFileRead parseCorrectionFile(std::string_view bytes, const LapData& do
     return read;
 }
 
-CorrectedRunRead loadCorrections(const std::string& runPath, const LapData& downloaded) {
-    return loadCorrectionsFrom(correctionFilePath(runPath), downloaded);
+namespace {
+
+// The correction files of a run's name in its folder, and how many of them are copies.
+struct NearbyCorrections {
+    std::vector<std::string> candidates;
+    int conflicts = 0;  // copies of the file of the original name
+    int runCopies = 0;  // conflict copies of the original run
+};
+
+bool runName(std::string_view name) {
+    return name.size() > 4 && name.substr(name.size() - 4) == ".krt";
+}
+
+NearbyCorrections nearbyCorrections(const std::string& name,
+                                    const std::vector<std::string>& folderNames) {
+    NearbyCorrections found;
+    const std::string original = conflictOriginal(name).value_or(name);
+    const std::string originalCorrections = original + std::string(kCorrectionFileSuffix);
+    const std::string own = name + std::string(kCorrectionFileSuffix);
+    // The original's own file is no copy: tried whether or not a listing saw it.
+    if (original != name) found.candidates.push_back(originalCorrections);
+    for (const std::string& n : folderNames) {
+        if (n == own || n == originalCorrections || n.empty() || n.front() == '.') continue;
+        const std::optional<std::string> copyOf = conflictOriginal(n);
+        if (copyOf == original && runName(n)) ++found.runCopies;
+        if (copyOf == originalCorrections) {
+            found.candidates.push_back(n);
+            ++found.conflicts;
+        } else if (n.ends_with(kCorrectionFileSuffix)) {
+            const std::string run = n.substr(0, n.size() - kCorrectionFileSuffix.size());
+            if (conflictOriginal(run) == original) found.candidates.push_back(n);
+        }
+    }
+    std::sort(found.candidates.begin(), found.candidates.end());
+    return found;
+}
+
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return names;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return names;
+    }
+    while (const dirent* item = ::readdir(dir)) names.emplace_back(item->d_name);
+    ::closedir(dir);
+    return names;
+}
+
+}  // namespace
+
+CorrectedRunRead loadCorrections(const std::string& runPath, const LapData& downloaded,
+                                 const std::vector<std::string>* folderNames, bool countConflicts) {
+    CorrectedRunRead own = loadCorrectionsFrom(correctionFilePath(runPath), downloaded);
+    const auto slash = runPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : runPath.substr(0, slash);
+    const std::string name = slash == std::string::npos ? runPath : runPath.substr(slash + 1);
+    const bool copy = conflictOriginal(name).has_value();
+    const bool lookAround =
+        own.error.code == CorrectionFileErrorCode::OtherRun || (!own.fileFound && copy);
+    if (!lookAround && !folderNames && !countConflicts) return own;
+    const std::vector<std::string> read =
+        folderNames ? std::vector<std::string>() : namesIn(folder);
+    const NearbyCorrections nearby = nearbyCorrections(name, folderNames ? *folderNames : read);
+    own.conflicts = nearby.conflicts;
+    if (!lookAround) return own;
+    for (const std::string& candidate : nearby.candidates) {
+        CorrectedRunRead other = loadCorrectionsFrom(folder + "/" + candidate, downloaded);
+        if (!other.fileFound || other.error) continue;
+        other.foundAt = candidate;
+        other.conflicts = nearby.conflicts;
+        return other;
+    }
+    // The file of its name was made for a copy's laps: this run simply has none.
+    if (!copy && nearby.runCopies > 0) {
+        CorrectedRunRead none{RunCorrections(downloaded), false, {}, {}, nearby.conflicts};
+        return none;
+    }
+    return own;
 }
 
 CorrectedRunRead loadCorrectionsFrom(const std::string& path, const LapData& downloaded) {
-    CorrectedRunRead result{RunCorrections(downloaded), false, {}};
+    CorrectedRunRead result{RunCorrections(downloaded), false, {}, {}, 0};
     bool missing = false;
     const auto bytes = readCorrectionBytes(path, missing, result.error);
     if (!bytes) return result;

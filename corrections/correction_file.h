@@ -78,12 +78,28 @@ CorrectionFileRead parseCorrectionFile(std::string_view bytes, const LapData& do
 // The run at runPath as its corrections make it. No file: the run as downloaded and no
 // error. A file that cannot be read or applied: the run as downloaded and the error, for
 // the user to be told.
+//
+// After two laptops wrote one name, a synchronising tool keeps one file under the name and the
+// other as a conflict copy, and the corrections may have stayed with the name while the laps
+// they were made for went to the copy (or the other way round). So a file made for other laps,
+// or a conflict copy without a file of its own, takes the file made for its laps among those
+// of its name (the original's, the tool's copies of it, the other copies'); and the original,
+// whose file was made for a copy's laps, simply has none.
 struct CorrectedRunRead {
     RunCorrections corrections;
     bool fileFound = false;
     CorrectionFileError error;
+    std::string foundAt;  // the name (in the run's folder) used when not the run's own
+    // Synchronising tools' copies of the correction file of the run's name lying beside it,
+    // counted where the folder's names were given.
+    int conflicts = 0;
 };
-CorrectedRunRead loadCorrections(const std::string& runPath, const LapData& downloaded);
+// `folderNames`: the names in the run's folder that may matter (a listing that walked the
+// folder already knows them: a synchronising tool's conflict copies); without them the folder
+// is read, and only when its own file does not fit the run or `countConflicts` asks.
+CorrectedRunRead loadCorrections(const std::string& runPath, const LapData& downloaded,
+                                 const std::vector<std::string>* folderNames = nullptr,
+                                 bool countConflicts = false);
 // The same from a correction file of any name (a synchronising tool's copy of one).
 CorrectedRunRead loadCorrectionsFrom(const std::string& correctionPath, const LapData& downloaded);
 

@@ -276,72 +276,6 @@ LibraryEntry placed(const std::string& libraryFolder, const std::string& relativ
     return entry;
 }
 
-constexpr std::string_view kCorrectionsSuffix = ".corrections";
-
-// The correction files beside a run that may be its own after two laptops wrote one name:
-// the original name's file and synchronising tools' copies of it, and those of the original's
-// other conflict copies. Only names are read, never a file.
-struct NearbyCorrections {
-    std::vector<std::string> candidates;  // names in the run's folder
-    int conflicts = 0;                    // copies of the original name's correction file
-    int runCopies = 0;                    // conflict copies of the original run itself
-};
-
-// One name of the run's folder looked at.
-void considerName(const std::string& n, const std::string& own, const std::string& original,
-                  NearbyCorrections& found) {
-    if (n == own || hiddenName(n)) return;
-    const std::string originalCorrections = original + std::string(kCorrectionsSuffix);
-    const std::optional<std::string> copyOf = conflictOriginal(n);
-    if (copyOf == original && runFileName(n)) ++found.runCopies;
-    if (n.find(kCorrectionsSuffix) == std::string::npos) return;
-    if (n == originalCorrections || copyOf == originalCorrections) {
-        found.candidates.push_back(n);
-        if (copyOf) ++found.conflicts;
-    } else if (n.ends_with(kCorrectionsSuffix)) {
-        const std::string run = n.substr(0, n.size() - kCorrectionsSuffix.size());
-        if (conflictOriginal(run) == original) found.candidates.push_back(n);
-    }
-}
-
-// With the copies a walk found, no folder is read again for each run: a folder of thousands
-// of runs would be read thousands of times.
-NearbyCorrections nearbyCorrections(const std::string& fullRun, const std::string& relativeRun,
-                                    const ConflictCopies* copies) {
-    NearbyCorrections found;
-    const auto slash = fullRun.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : fullRun.substr(0, slash);
-    const std::string name = slash == std::string::npos ? fullRun : fullRun.substr(slash + 1);
-    const std::string original = conflictOriginal(name).value_or(name);
-    const std::string own = name + std::string(kCorrectionsSuffix);
-    if (copies) {
-        const auto relativeSlash = relativeRun.rfind('/');
-        const std::string prefix = relativeSlash == std::string::npos
-                                       ? std::string()
-                                       : relativeRun.substr(0, relativeSlash + 1);
-        for (auto it = copies->lower_bound(prefix); it != copies->end() && it->starts_with(prefix);
-             ++it) {
-            const std::string n = it->substr(prefix.size());
-            if (n.find('/') == std::string::npos) considerName(n, own, original, found);
-        }
-        // The original name's own file is no copy: it is tried whether or not it is there.
-        if (original != name)
-            considerName(original + std::string(kCorrectionsSuffix), own, original, found);
-    } else {
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0) return found;
-        const Folder dir(::fdopendir(fd));
-        if (!dir.get()) {
-            ::close(fd);
-            return found;
-        }
-        while (const dirent* item = ::readdir(dir.get()))
-            considerName(item->d_name, own, original, found);
-    }
-    std::sort(found.candidates.begin(), found.candidates.end());
-    return found;
-}
-
 void takeView(LibraryEntry& entry, const RunView& run) {
     entry.correctionSteps = run.correctionSteps;
     entry.content->data = run.data;
@@ -351,34 +285,33 @@ void takeView(LibraryEntry& entry, const RunView& run) {
     entry.pace = run.pace;
 }
 
+// The names of the run's folder among the conflict copies a walk found.
+std::vector<std::string> copiesBeside(const std::string& relativeRun,
+                                      const ConflictCopies& copies) {
+    const auto slash = relativeRun.rfind('/');
+    const std::string prefix =
+        slash == std::string::npos ? std::string() : relativeRun.substr(0, slash + 1);
+    std::vector<std::string> names;
+    for (auto it = copies.lower_bound(prefix); it != copies.end() && it->starts_with(prefix);
+         ++it) {
+        std::string name = it->substr(prefix.size());
+        if (name.find('/') == std::string::npos) names.push_back(std::move(name));
+    }
+    return names;
+}
+
 // The listing shows the run as the racer corrected it; a correction file that cannot be
-// used leaves it as downloaded, with the reason for the window to show. After two laptops
-// wrote one name, the corrections may have stayed with the name while the laps went to a
-// conflict copy (or the other way): a file made for other laps, or a copy without its own,
-// looks for the file made for its laps among those of its name.
+// used leaves it as downloaded, with the reason for the window to show.
 void applyCorrections(const std::string& full, LibraryEntry& entry, const SuspectLimits& limits,
                       const ConflictCopies* copies) {
-    const LapData downloaded = entry.content->data;
-    const CorrectedRunRead own = loadCorrections(full, downloaded);
-    entry.correctionError = own.error;
-    const NearbyCorrections nearby = nearbyCorrections(full, entry.path, copies);
-    entry.correctionConflicts = nearby.conflicts;
-    const bool lookAround = own.error.code == CorrectionFileErrorCode::OtherRun ||
-                            (!own.fileFound && entry.conflictCopy);
-    if (lookAround) {
-        const std::string folder = fs::path(full).parent_path().string();
-        for (const std::string& name : nearby.candidates) {
-            const CorrectedRunRead other = loadCorrectionsFrom(folder + "/" + name, downloaded);
-            if (!other.fileFound || other.error) continue;
-            entry.correctionError = {};
-            entry.correctionsFrom = name;
-            takeView(entry, viewRun(other.corrections, limits));
-            return;
-        }
-        // The file of its name was made for a copy's laps: this run simply has none.
-        if (!entry.conflictCopy && nearby.runCopies > 0) entry.correctionError = {};
-    }
-    takeView(entry, viewRun(own.corrections, limits));
+    const std::vector<std::string> beside =
+        copies ? copiesBeside(entry.path, *copies) : std::vector<std::string>();
+    const CorrectedRunRead read =
+        loadCorrections(full, entry.content->data, copies ? &beside : nullptr, true);
+    entry.correctionError = read.error;
+    entry.correctionConflicts = read.conflicts;
+    entry.correctionsFrom = read.foundAt;
+    takeView(entry, viewRun(read.corrections, limits));
 }
 
 void readInto(const std::string& libraryFolder, LibraryEntry& entry, std::string* wholeMemo,

@@ -5,20 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "files/conflict_copies.h"
 #include "lapdata/lap_data.h"
 
 // What a run's file name and laps say about it beyond the library's own pattern: the copies a
 // synchronising tool makes when two laptops wrote one name, the tag that keeps two laptops'
 // names apart, and the run's identity, which no name carries.
 namespace korimet {
-
-// The name a synchronising tool's conflict copy stands for, folder kept:
-//   "d/143512-car07.sync-conflict-20261210-183012-ABCD123.krt"  -> "d/143512-car07.krt"
-//   "d/143512-car07 (conflicted copy 2026-12-10).krt"           -> "d/143512-car07.krt"
-//   "d/143512-car07 (Ann's conflicted copy 2026-12-10 183012).krt" -> "d/143512-car07.krt"
-//   "d/143512-car07.krt.sync-conflict-….corrections"            -> "d/143512-car07.krt.corrections"
-// None for any other name.
-std::optional<std::string> conflictOriginal(std::string_view path);
 
 // A short tag of one installation, put into the names of the runs it keeps so that two
 // laptops sharing a library never write one name: four characters of a-z and 2-9, the first

@@ -246,6 +246,14 @@ TEST_F(SharedLibrary, CorrectionsFindTheirRunAmongANamesCopies) {
     LibraryEntry named = readLibraryEntry(library, "2026-12-10/143512-car07.krt");
     EXPECT_FALSE(named.correctionError);  // the file is the copy's, not a broken one
     EXPECT_EQ(named.correctionSteps, 0);
+    // Opening either file anywhere (the window, every verb) reads them alike, without a listing.
+    const CorrectedRunRead opened = loadCorrections(copy.string(), pressed);
+    EXPECT_FALSE(opened.error);
+    EXPECT_EQ(opened.foundAt, "143512-car07.krt.corrections");
+    EXPECT_EQ(opened.corrections.steps().size(), 1u);
+    const CorrectedRunRead openedOriginal = loadCorrections(original.string(), other);
+    EXPECT_FALSE(openedOriginal.error);
+    EXPECT_FALSE(openedOriginal.fileFound);
 
     // Corrections saved on both laptops: one file and the tool's copy of it, said on the run.
     writeRun(original, pressed);
