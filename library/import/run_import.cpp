@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
@@ -310,16 +311,28 @@ class Copier {
         const RunFileCandidates names =
             libraryNameCandidates(copy.placing.when, carId, tag, copy.placing.guessed);
         const std::string day = fs::path(inFolder(library_, names(1))).parent_path().string();
-        std::error_code ec;
-        fs::create_directories(day, ec);
-        if (ec) {
-            fail(fileError(FileErrorCode::CannotMakeFolder, FileOperation::SaveInFolder, day,
-                           ec.value()));
-            return false;
+        // A season's runs share a few hundred days: each folder is made (and its path looked
+        // at) once, not once a run.
+        if (!madeFolders_.count(day)) {
+            std::error_code ec;
+            fs::create_directories(day, ec);
+            if (ec) {
+                fail(fileError(FileErrorCode::CannotMakeFolder, FileOperation::SaveInFolder, day,
+                               ec.value()));
+                return false;
+            }
+            madeFolders_.insert(day);
         }
+        // Files copied together share a modification time, so undated runs of one car often
+        // share a name: each starts past the attempts its name has taken already, rather than
+        // trying them all again.
+        const int skipped = namesTaken_[names(1)]++;
         const DurableWrite staged = runs_.stage(
-            bytes, [this, names](int attempt) { return inFolder(library_, names(attempt)); },
-            kMaxRunNameAttempts);
+            bytes,
+            [this, names, skipped](int attempt) {
+                return inFolder(library_, names(attempt + skipped));
+            },
+            kMaxRunNameAttempts - skipped);
         if (!staged) {
             fail(writeError(staged, FileOperation::SaveInFolder, day));
             return false;
@@ -417,6 +430,8 @@ class Copier {
     std::string prefix_;
     ImportRecord record_;
     ImportSummary& summary_;
+    std::set<std::string> madeFolders_;
+    std::unordered_map<std::string, int> namesTaken_;  // by first name, in this import
     DurableBatch runs_;
     DurableBatch corrections_;
     std::vector<Copy> copies_;
