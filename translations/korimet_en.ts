@@ -1129,8 +1129,8 @@ Replace it with the current corrections?</translation>
         <translation>The run library&apos;s folder is not answering. Waiting for it.</translation>
     </message>
     <message>
-        <source>%1 (推定)</source>
-        <translation>%1 (guessed)</translation>
+        <source>≈ %1</source>
+        <translation>≈ %1</translation>
     </message>
     <message>
         <source>日時はファイルの更新時刻から推定したものです。</source>

@@ -156,9 +156,12 @@ QVariant LibraryTableModel::data(const QModelIndex& index, int role) const {
 
 QVariant LibraryTableModel::display(const LibraryEntry& e, int column) const {
     if (column == kDownloaded) {
-        const QString shown =
-            QString::fromStdString(dateTimeText(e.downloaded, DateTimeForm::Shown));
-        return e.readable() && e.dateGuessed() ? u8(lt::kGuessedDate).arg(shown) : shown;
+        // A guessed time's seconds say nothing; without them the mark fits the column's width.
+        if (e.readable() && e.dateGuessed())
+            return u8(lt::kGuessedDate)
+                .arg(QString::fromStdString(
+                    dateTimeText(e.downloaded, DateTimeForm::ShownToMinute)));
+        return QString::fromStdString(dateTimeText(e.downloaded, DateTimeForm::Shown));
     }
     if (column == kCar) return e.carId ? QString::number(*e.carId) : QString();
     if (!e.readable()) {

@@ -47,7 +47,7 @@ inline constexpr const char* kFolderOpenFailed =
 
 // A run of a shared or imported library: a date not read off a download, and the files that
 // hold one run.
-inline constexpr const char* kGuessedDate = KORIMET_TR("Korimet", "%1 (推定)");
+inline constexpr const char* kGuessedDate = KORIMET_TR("Korimet", "≈ %1");
 inline constexpr const char* kGuessedDateTip =
     KORIMET_TR("Korimet", "日時はファイルの更新時刻から推定したものです。");
 inline constexpr const char* kVersionsMark = KORIMET_TR("Korimet", "[版 %1] %2");

@@ -11,6 +11,7 @@
 #include "files/data_file.h"
 #include "library/run_library.h"
 #include "library/run_names.h"
+#include "support/frames.h"
 #include "support/temp_dir.h"
 
 namespace korimet {
@@ -18,14 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-LapData runOf(std::initializer_list<double> laps, int car = 7) {
-    LapData d;
-    d.carId = static_cast<std::uint8_t>(car);
-    d.targetTime = kNoTargetTime;
-    int i = 0;
-    for (double lap : laps) d.laps[static_cast<std::size_t>(i++)] = lap;
-    d.lapCount = static_cast<std::uint8_t>(i);
-    return d;
+LapData runOf(std::initializer_list<double> laps, std::uint8_t car = 7) {
+    return test::runWithLaps(laps, kNoTargetTime, 0, car);
 }
 
 void writeRun(const fs::path& path, const LapData& data, const std::string& memo = {}) {
