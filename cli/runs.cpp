@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QSettings>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +16,8 @@
 #include "commandline/parse_problem.h"
 #include "corrections/settings/limit_settings.h"
 #include "lapdata/lap_time.h"
+#include "library/export/season_export.h"
+#include "library/export/season_workbook.h"
 #include "library/run_library.h"
 #include "library/settings/library_folder.h"
 #include "messages/correction_messages.h"
@@ -175,8 +178,62 @@ void printTable(std::vector<std::vector<std::string>> rows, const Texts& t) {
 struct RunsOptions {
     std::string folder;  // empty: the run library the window keeps
     std::optional<int> car;
+    std::string from;  // YYYY-MM-DD, empty for no bound
+    std::string to;
     bool json = false;
+    bool csv = false;
+    bool laps = false;
+    bool excel = false;
+    std::string workbook;  // --xlsx OUT
 };
+
+// "2026-12-10" as 20261210; none for anything else, a day that is not in the calendar too.
+std::optional<int> dayOf(const std::string& text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    const auto part = [&](std::size_t at, std::size_t length) -> std::optional<int> {
+        int value = 0;
+        const char* first = text.data() + at;
+        const auto [end, ec] = std::from_chars(first, first + length, value);
+        if (ec != std::errc() || end != first + length) return std::nullopt;
+        return value;
+    };
+    const auto year = part(0, 4);
+    const auto month = part(5, 2);
+    const auto day = part(8, 2);
+    if (!year || !month || !day || *month < 1 || *month > 12 || *day < 1) return std::nullopt;
+    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (*year % 4 == 0 && *year % 100 != 0) || *year % 400 == 0;
+    const int last = *month == 2 && !leap ? 28 : kDays[*month - 1];
+    if (*day > last) return std::nullopt;
+    return *year * 10000 + *month * 100 + *day;
+}
+
+CLI::Validator dateText(const Texts& t) {
+    return CLI::Validator(
+        [t](std::string& value) -> std::string {
+            return dayOf(value) ? std::string() : t.with(Text::NotADate, {value});
+        },
+        "");
+}
+
+WorkbookWords workbookWords(const Texts& t) {
+    return {t(Text::WorkbookCharts), t(Text::WorkbookCar), t(Text::WorkbookBest),
+            t(Text::WorkbookAverage), t(Text::WorkbookDate)};
+}
+
+// What went wrong writing the workbook, in the run's language.
+std::string workbookReason(const WorkbookWritten& w, const Texts& t) {
+    if (w.status == WorkbookWritten::Status::OutputFailed) {
+        const DurableWrite& out = w.output;
+        // A folder is said as the system says it; a socket or a block device has no words of
+        // the system's.
+        if (out.status == DurableWrite::Status::NotAFile && out.found != FileKind::Directory)
+            return t(Text::NotAnOutput);
+        return t.reason(out.found == FileKind::Directory ? EISDIR : out.error);
+    }
+    if (w.status == WorkbookWritten::Status::TemporaryFailed) return t.reason(w.systemError);
+    return w.reason;
+}
 
 int runRuns(RunsOptions o, const CLI::App& verb, const Texts& t) {
     bool defaultFolder = false;
@@ -190,15 +247,37 @@ int runRuns(RunsOptions o, const CLI::App& verb, const Texts& t) {
         o.folder = libraryFolder().toStdString();
         defaultFolder = true;
     }
+    const bool workbook = verb.count("--xlsx") > 0;
+    if (static_cast<int>(o.json) + static_cast<int>(o.csv) + static_cast<int>(workbook) > 1)
+        return wrongArguments(verb, t(Text::RunsOneFormat));
+    if (o.laps && !o.csv) return wrongArguments(verb, t.with(Text::RunsNeedsCsv, {"--laps"}));
+    if (o.excel && !o.csv) return wrongArguments(verb, t.with(Text::RunsNeedsCsv, {"--excel"}));
+    if (workbook && o.workbook.empty())
+        return wrongArguments(verb, t.with(Text::OptionNeedsValue, {"--xlsx"}));
+    const std::optional<int> from = o.from.empty() ? std::nullopt : dayOf(o.from);
+    const std::optional<int> to = o.to.empty() ? std::nullopt : dayOf(o.to);
     // The default library is made with the first run kept: before that it holds nothing,
     // which is no error. A folder named on the command line has to be there.
     std::error_code ec;
     const bool notYetMade = defaultFolder && !std::filesystem::exists(o.folder, ec) && !ec;
     const std::string prefix = messagePrefix(verb);
     std::vector<std::vector<std::string>> rows;
-    std::string json = "[";
+    std::string out = "[";
     bool first = true;
     FileError error;
+    const CsvDialect dialect = o.excel ? spreadsheetCsv(environmentDecimalSeparator()) : plainCsv();
+    if (o.csv) {
+        out = std::string(csvStart(dialect));
+        appendCsvHeader(out, o.laps ? lapColumns() : runColumns(), dialect);
+    }
+    std::optional<SeasonWorkbook> book;
+    if (workbook) book.emplace(workbookWords(t));
+    // A day range leaves out runs of other days; a folder that could not be read may hold any.
+    const auto keep = [&](const LibraryEntry& e) {
+        if (e.error && e.error.operation == FileOperation::ListFolder) return true;
+        const int day = dayNumber(e.downloaded);
+        return (!from || day >= *from) && (!to || day <= *to);
+    };
     // Each run is read, said and let go before the next: a library of long memos costs the
     // memory of one of them.
     const auto each = [&](const LibraryEntry& e, const std::string& wholeMemo) {
@@ -209,24 +288,48 @@ int runRuns(RunsOptions o, const CLI::App& verb, const Texts& t) {
             std::replace(message.begin(), message.end(), '\n', ' ');
             std::cerr << prefix << message << "\n";
         }
+        const auto errorText = [&] { return unreadableText(e); };
         if (o.json) {
             // One array, one run per line: valid JSON that line tools can still read.
-            json += first ? "\n" : ",\n";
-            json += jsonLine(entryJson(e, wholeMemo));
-            std::cout << json;
-            json.clear();
+            out += first ? "\n" : ",\n";
+            out += jsonLine(entryJson(e, wholeMemo));
+        } else if (o.csv && o.laps) {
+            for (const ExportRow& row : lapRows(e)) appendCsvRow(out, row, dialect);
+        } else if (o.csv) {
+            appendCsvRow(out, runRow(e, wholeMemo, errorText()), dialect);
+        } else if (book) {
+            book->add(e, wholeMemo, errorText());
         } else {
             rows.push_back(tableRow(e, t));
+        }
+        if (out.size() > 64 * 1024) {
+            std::cout << out;
+            out.clear();
         }
         first = false;
     };
     if (!notYetMade &&
-        !forEachLibraryRun(o.folder, o.car, error, each, readSuspectLimits(QSettings()))) {
+        !forEachLibraryRun(o.folder, o.car, error, each, readSuspectLimits(QSettings()), keep)) {
         std::cerr << prefix << t.file(error) << "\n";
         return 2;
     }
+    if (book) {
+        const WorkbookWritten w = book->write(o.workbook);
+        if (w.memosCut > 0)
+            std::cerr << prefix << t.with(Text::WorkbookMemosCut, {std::to_string(w.memosCut)})
+                      << "\n";
+        if (!w) {
+            std::cerr << prefix
+                      << t.with(Text::WorkbookNotWritten, {o.workbook, workbookReason(w, t)})
+                      << "\n";
+            return 2;
+        }
+        return 0;
+    }
     if (o.json) {
-        std::cout << json << (first ? "]\n" : "\n]\n");
+        std::cout << out << (first ? "]\n" : "\n]\n");
+    } else if (o.csv) {
+        std::cout << out;
     } else {
         printTable(std::move(rows), t);
     }
@@ -242,8 +345,21 @@ VerbRun runsVerb(CLI::App& verb, const Texts& texts) {
     verb.add_option("--car", options->car, texts(Text::RunsCar))
         ->type_name("N")
         ->check(wholeNumberIn(0, 255, texts));
+    verb.add_option("--from", options->from, texts(Text::RunsFrom))
+        ->type_name("DATE")
+        ->check(dateText(texts));
+    verb.add_option("--to", options->to, texts(Text::RunsTo))
+        ->type_name("DATE")
+        ->check(dateText(texts));
     verb.add_flag("--json", options->json, texts(Text::RunsJson))
         ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+    verb.add_flag("--csv", options->csv, texts(Text::RunsCsv))
+        ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+    verb.add_flag("--laps", options->laps, texts(Text::RunsLaps))
+        ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+    verb.add_flag("--excel", options->excel, texts(Text::RunsExcel))
+        ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+    verb.add_option("--xlsx", options->workbook, texts(Text::RunsXlsx))->type_name("OUT.xlsx");
     verb.footer(texts(Text::RunsExit));
     return [options, texts, &verb] { return runRuns(*options, verb, texts); };
 }

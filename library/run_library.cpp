@@ -281,6 +281,7 @@ void takeView(LibraryEntry& entry, const RunView& run) {
     entry.content->data = run.data;
     entry.statistics = run.statistics;
     entry.suspectLaps = run.suspectCount();
+    entry.marks = run.marks;
     entry.confirmedBest = run.confirmedBest;
     entry.pace = run.pace;
 }
@@ -453,7 +454,8 @@ LibraryListing scanLibrary(const std::string& libraryFolder, std::optional<int> 
 
 bool forEachLibraryRun(const std::string& libraryFolder, std::optional<int> car, FileError& error,
                        const std::function<void(const LibraryEntry&, const std::string&)>& each,
-                       const SuspectLimits& limits) {
+                       const SuspectLimits& limits,
+                       const std::function<bool(const LibraryEntry&)>& keep) {
     // Which files are one run is known only once all are read; the whole memos are read again
     // one run at a time, so that memory follows the number of runs, not their memos.
     LibraryListing listing = scanLibrary(libraryFolder, car, limits);
@@ -462,19 +464,19 @@ bool forEachLibraryRun(const std::string& libraryFolder, std::optional<int> car,
         return false;
     }
     for (LibraryEntry& entry : listing.entries) {
-        std::string memo;
-        if (entry.readable()) {
-            memo = entry.content->memo;
-            const std::string full = (fs::path(libraryFolder) / entry.path).string();
-            if (DataFileReadResult read =
-                    loadDataFile(full, MemoField::Read, FileKinds::RegularOnly);
-                read && runIdentity(read.content->data) == entry.identity)
-                memo = std::move(read.content->memo);
-        }
-        each(entry, memo);
+        if (!keep || keep(entry)) each(entry, wholeMemoOf(libraryFolder, entry));
         entry = LibraryEntry{};
     }
     return true;
+}
+
+std::string wholeMemoOf(const std::string& libraryFolder, const LibraryEntry& entry) {
+    if (!entry.readable()) return {};
+    const std::string full = (fs::path(libraryFolder) / entry.path).string();
+    if (DataFileReadResult read = loadDataFile(full, MemoField::Read, FileKinds::RegularOnly);
+        read && runIdentity(read.content->data) == entry.identity)
+        return std::move(read.content->memo);
+    return entry.content->memo;
 }
 
 namespace {

@@ -94,6 +94,7 @@ struct LibraryEntry {
     int correctionSteps = 0;
     CorrectionFileError correctionError;  // the run is then listed as downloaded
     int suspectLaps = 0;                  // of the laps listed
+    std::vector<LapMark> marks;           // RunView's: one per lap listed, or none at all
     RunPace pace;
     std::optional<double> confirmedBest;  // RunView's: what a personal best may be
     // Who the run is: runIdentity of the laps as downloaded (0 when unreadable), and a digest
@@ -203,9 +204,18 @@ LibraryListing scanLibrary(const std::string& libraryFolder, std::optional<int> 
 // The listing in the same order, one run read at a time and handed to `each` with its whole
 // memo: memory stays that of one run, however long the memos. False, with `error`, when the
 // library folder itself cannot be read.
+// `keep`, when given, chooses the rows handed on before their memos are read.
 bool forEachLibraryRun(
     const std::string& libraryFolder, std::optional<int> car, FileError& error,
     const std::function<void(const LibraryEntry& entry, const std::string& wholeMemo)>& each,
-    const SuspectLimits& limits = {});
+    const SuspectLimits& limits = {},
+    const std::function<bool(const LibraryEntry& entry)>& keep = {});
+
+// A listed row's whole memo, read again from its file (the row keeps the first line only); the
+// row's first line where the file no longer holds the same run or cannot be read.
+std::string wholeMemoOf(const std::string& libraryFolder, const LibraryEntry& entry);
+
+// The local calendar day a run was downloaded on, as a number that orders days (YYYYMMDD).
+inline int dayNumber(const LocalTime& t) { return t.year * 10000 + t.month * 100 + t.day; }
 
 }  // namespace korimet

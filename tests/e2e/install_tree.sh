@@ -262,10 +262,11 @@ deb=$work/pkg/korimet-cli_${version}_$arch.deb
 cli_depends=$(dpkg-deb -f "$deb" Depends)
 [[ "$cli_depends" == *libqt6core6* ]] || fail "korimet-cli Depends lacks libqt6core6: $cli_depends"
 # A laptop at the track runs listen without any display library. The pit view's server
-# brings the WebSockets module's ABI name (qt6-websockets-abi), which is no display library.
+# brings the WebSockets module's ABI name (qt6-websockets-abi), which is no display library,
+# and the season's workbook libxlsxwriter, which writes files.
 gui=$(tr ',|' '\n\n' <<<"$cli_depends" | awk '{ print $1 }' \
   | grep -E '^(libqt6(gui|widgets|printsupport|opengl|dbus|xcb)|libqcustomplot|libx|libgl|libegl|libopengl|libwayland|libfontconfig|libfreetype|libxkb|fonts-|qt6-)' \
-  | grep -v -E '^qt6-[a-z0-9]+-abi$' || true)
+  | grep -v -E '^(qt6-[a-z0-9]+-abi|libxlsxwriter[0-9]+)$' || true)
 [ -z "$gui" ] || fail "korimet-cli depends on GUI packages: $gui"
 
 deb=$work/pkg/korimet_${version}_$arch.deb
