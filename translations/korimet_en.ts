@@ -1252,5 +1252,51 @@ Replace it with the current corrections?</translation>
         <translation>The import could not be undone.
 %1</translation>
     </message>
+    <message>
+        <source>書き出し(&amp;E)...</source>
+        <translation>&amp;Export...</translation>
+    </message>
+    <message>
+        <source>ランの書き出し</source>
+        <translation>Export Runs</translation>
+    </message>
+    <message>
+        <source>Excel ブック (*.xlsx);;Excel 用 CSV (*.csv)</source>
+        <translation>Excel workbook (*.xlsx);;CSV for Excel (*.csv)</translation>
+    </message>
+    <message>
+        <source>書き出すランがありません。</source>
+        <translation>There are no runs to export.</translation>
+    </message>
+    <message>
+        <source>%1 件のランを書き出しています...</source>
+        <translation>Exporting %1 runs...</translation>
+    </message>
+    <message>
+        <source>%1 件のランを %2 に書き出しました。</source>
+        <translation>Exported %1 runs to %2.</translation>
+    </message>
+    <message>
+        <source>%1 に書き出せませんでした。
+%2</source>
+        <translation>Could not export to %1.
+%2</translation>
+    </message>
+    <message>
+        <source>ブック {} を書き込めません: {}</source>
+        <translation>cannot write the workbook {}: {}</translation>
+    </message>
+    <message>
+        <source>{} 件のメモは表計算のセルに収まらないため、ブックには先頭の 32,767 文字だけを書きました。CSV の書き出しには全文が入ります</source>
+        <translation>{} memos are longer than a spreadsheet cell holds: the workbook has their first 32,767 characters, a CSV export has them whole</translation>
+    </message>
+    <message>
+        <source>グラフ</source>
+        <translation>Charts</translation>
+    </message>
+    <message>
+        <source>車番 {}</source>
+        <translation>Car {}</translation>
+    </message>
 </context>
 </TS>

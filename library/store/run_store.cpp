@@ -22,6 +22,7 @@ RunStore::RunStore(QObject* parent)
     qRegisterMetaType<korimet::StoreTrashed>();
     qRegisterMetaType<korimet::StoreVersionsMerged>();
     qRegisterMetaType<korimet::StoreCorrectionsSaved>();
+    qRegisterMetaType<korimet::StoreExported>();
     qRegisterMetaType<korimet::StoreImported>();
     qRegisterMetaType<korimet::StoreImportUndone>();
     stallTimer_.setSingleShot(true);
@@ -53,6 +54,7 @@ void RunStore::startThread() {
     connect(worker_, &RunStoreWorker::versionsMerged, this, &RunStore::versionsMerged);
     connect(worker_, &RunStoreWorker::correctionsSaved, this, &RunStore::correctionsSaved);
     connect(worker_, &RunStoreWorker::importProgress, this, &RunStore::onImportProgress);
+    connect(worker_, &RunStoreWorker::exported, this, &RunStore::exported);
     connect(worker_, &RunStoreWorker::imported, this, &RunStore::imported);
     connect(worker_, &RunStoreWorker::importUndone, this, &RunStore::importUndone);
     thread_->start();
@@ -151,6 +153,15 @@ std::uint64_t RunStore::mergeVersions(const std::string& path,
         StoreVersionsMerged result = worker.mergeVersions(path, versions);
         result.job = job;
         emit worker.versionsMerged(result);
+    });
+}
+
+std::uint64_t RunStore::exportRows(std::vector<LibraryEntry> rows, ExportRequest request) {
+    return post([rows = std::move(rows), request = std::move(request)](RunStoreWorker& worker,
+                                                                       std::uint64_t job) {
+        StoreExported result = worker.exportRows(rows, request);
+        result.job = job;
+        emit worker.exported(result);
     });
 }
 

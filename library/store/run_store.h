@@ -16,6 +16,7 @@
 #include "files/data_file.h"
 #include "files/file_error.h"
 #include "lapdata/lap_data.h"
+#include "library/export/season_workbook.h"
 #include "library/import/run_import.h"
 #include "library/run_library.h"
 
@@ -87,6 +88,13 @@ struct StoreCorrectionsSaved {
     CorrectionFileError error;
 };
 
+// Rows written for a spreadsheet.
+struct StoreExported {
+    std::uint64_t job = 0;
+    ExportRequest request;
+    ExportDone done;
+};
+
 // Runs of other folders imported into the library (library/import/run_import.h).
 struct StoreImported {
     std::uint64_t job = 0;
@@ -151,6 +159,9 @@ class RunStore : public QObject {
     // Whatever the file holds: after File > Save the run's file holds other laps, and what
     // was made for the old ones is done with.
     std::uint64_t replaceCorrections(const std::string& runFile, const RunCorrections& corrections);
+    // The rows given (as a window shows them, in its order) written for a spreadsheet, each
+    // run's whole memo read from its file; `exported` says how it went.
+    std::uint64_t exportRows(std::vector<LibraryEntry> rows, ExportRequest request);
     // Imports every run under the source folders into the library opened, named with this
     // installation's tag (machineTag()); see importRuns in library/import/run_import.h for what
     // is copied and how it is named. importProgress follows it a few times a second (files
@@ -179,6 +190,7 @@ class RunStore : public QObject {
     void trashed(const korimet::StoreTrashed& result);
     void versionsMerged(const korimet::StoreVersionsMerged& result);
     void correctionsSaved(const korimet::StoreCorrectionsSaved& result);
+    void exported(const korimet::StoreExported& result);
     void importProgress(int done, int total);
     void imported(const korimet::StoreImported& result);
     void importUndone(const korimet::StoreImportUndone& result);

@@ -239,6 +239,14 @@ StoreTrashed RunStoreWorker::trash(const std::vector<std::string>& relativePaths
     return result;
 }
 
+StoreExported RunStoreWorker::exportRows(const std::vector<LibraryEntry>& rows,
+                                         const ExportRequest& request) {
+    StoreExported result;
+    result.request = request;
+    result.done = korimet::exportRows(folder_, rows, request);
+    return result;
+}
+
 StoreVersionsMerged RunStoreWorker::mergeVersions(const std::string& path,
                                                   const std::vector<std::string>& versions) {
     StoreVersionsMerged result;

@@ -38,6 +38,7 @@ class RunStoreWorker : public QObject {
     StoreCorrectionsSaved saveCorrections(const std::string& runFile,
                                           const std::optional<SeenSteps>& seen,
                                           const RunCorrections& corrections);
+    StoreExported exportRows(const std::vector<LibraryEntry>& rows, const ExportRequest& request);
     StoreImported importRuns(const std::vector<std::string>& sources,
                              const std::atomic<bool>* cancel, const std::string& tag);
     StoreImportUndone undoImport(const std::string& tag);
@@ -60,6 +61,7 @@ class RunStoreWorker : public QObject {
     void trashed(const korimet::StoreTrashed& result);
     void versionsMerged(const korimet::StoreVersionsMerged& result);
     void correctionsSaved(const korimet::StoreCorrectionsSaved& result);
+    void exported(const korimet::StoreExported& result);
     void importProgress(int done, int total);
     void imported(const korimet::StoreImported& result);
     void importUndone(const korimet::StoreImportUndone& result);

@@ -25,6 +25,8 @@
 #include "common/ui/ui_text.h"
 #include "corrections/settings/limit_settings.h"
 #include "files/ui/file_commands.h"
+#include "library/export/ui/export_texts.h"
+#include "library/export/ui/export_ui.h"
 #include "library/settings/library_folder.h"
 #include "library/ui/library_memo_box.h"
 #include "library/ui/library_table_model.h"
@@ -78,6 +80,12 @@ LibraryWindow::LibraryWindow(const Addition& addition)
     setFixedText(refreshButton, lt::kRefreshButton);
     refreshButton->setObjectName("refreshButton");
     top->addWidget(refreshButton);
+    // The rows shown, as shown, for a spreadsheet.
+    auto* exportButton = new QPushButton(this);
+    setFixedText(exportButton, exporttexts::kButton);
+    exportButton->setObjectName(exporttexts::kButtonName);
+    top->addWidget(exportButton);
+    export_ = new RunExport(addition_, this);
 
     auto* bar = new QHBoxLayout;  // owned by the layout
     layout->addLayout(bar);
@@ -186,6 +194,10 @@ LibraryWindow::LibraryWindow(const Addition& addition)
     connect(memo_, &LibraryMemoBox::saved, this, [this](const QString& relative) {
         showStatus([relative] { return u8(lt::kMemoSaved).arg(relative); });
     });
+    connect(exportButton, &QPushButton::clicked, this,
+            guarded(exportButton, &LibraryWindow::exportShown));
+    connect(export_, &RunExport::status, this,
+            [this](const QString& text) { showStatus([text] { return text; }); });
     table_->installEventFilter(this);  // Delete key
     connect(refreshButton, &QPushButton::clicked, this, &LibraryWindow::refresh);
     auto* refreshKey = new QShortcut(QKeySequence(Qt::Key_F5), this);  // owned by the window
@@ -379,6 +391,17 @@ std::vector<int> LibraryWindow::selectedEntries() const {
     std::vector<int> result;
     for (const QModelIndex& index : rows) result.push_back(proxy_->mapToSource(index).row());
     return result;
+}
+
+void LibraryWindow::exportShown() {
+    std::vector<LibraryEntry> rows;
+    const auto& entries = model_->entries();
+    for (int row = 0; row < proxy_->rowCount(); ++row) {
+        const int source = proxy_->mapToSource(proxy_->index(row, 0)).row();
+        if (source >= 0 && static_cast<std::size_t>(source) < entries.size())
+            rows.push_back(entries[static_cast<std::size_t>(source)]);
+    }
+    export_->start(std::move(rows));
 }
 
 void LibraryWindow::openSelection() {

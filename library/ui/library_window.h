@@ -27,6 +27,7 @@ namespace korimet {
 class LibraryMemoBox;
 class LibrarySortProxy;
 class LibraryTableModel;
+class RunExport;
 class TrendChart;
 
 // The run library's own window, beside the main window and never modal: every kept run
@@ -57,6 +58,8 @@ class LibraryWindow : public QWidget {
     // the row's file first.
     void keepVersion(const std::string& relativePath);
     void mergeVersions();
+    // Writes the rows shown (the car filter and the order kept) for a spreadsheet.
+    void exportShown();
     // Waiting for any of the store's answers: the listing, a memo, a deletion.
     bool busy() const;
 
@@ -115,6 +118,7 @@ class LibraryWindow : public QWidget {
     TrendChart* trend_ = nullptr;
     QLabel* statusLine_ = nullptr;
     QPushButton* versionsButton_ = nullptr;
+    RunExport* export_ = nullptr;
 };
 
 }  // namespace korimet
