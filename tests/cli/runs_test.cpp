@@ -176,6 +176,27 @@ TEST_F(CliRuns, FiltersByCar) {
     EXPECT_TRUE(listJson(" --car 42").empty());
 }
 
+// Days from and to, both included, by the date a run's name or file gives; a folder that could
+// not be listed would stay, as with --car.
+TEST_F(CliRuns, FiltersByDay) {
+    const auto paths = [&](const std::string& extra) {
+        std::vector<std::string> listed;
+        for (const auto& run : listJson(extra)) listed.push_back(run["path"]);
+        return listed;
+    };
+    const struct {
+        const char* options;
+        std::vector<std::string> paths;
+    } cases[] = {
+        {" --from 2026-11-01", {empty, single, "2026-12-11/101010-car07.krt"}},
+        {" --from 2026-11-02 --to 2026-12-10", {single}},
+        {" --to 2026-11-01", {"anna/race.krt", empty}},
+        {" --from 2026-12-12", {}},
+        {" --from 2026-12-10 --to 2026-12-10 --car 3", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(paths(c.options), c.paths) << c.options;
+}
+
 TEST_F(CliRuns, TableIsAlignedForPeople) {
     const auto r = runCli("runs --library " + quoted(root));
     ASSERT_EQ(r.status, 0);
@@ -231,7 +252,10 @@ TEST(CliRunsStatus, EmptyListsMissingFailsAndBadArgumentsAreRefused) {
     EXPECT_EQ(nlohmann::json::parse(listed.out), nlohmann::json::array());
     EXPECT_EQ(runCli("runs --library " + quoted(dir.path() / "nowhere") + " 2>/dev/null").status,
               2);
-    for (const char* bad : {"--car", "--car x", "--car 256", "--json --json", "--frobnicate"}) {
+    for (const char* bad :
+         {"--car", "--car x", "--car 256", "--json --json", "--frobnicate", "--from 2026-02-30",
+          "--to 26-12-10", "--from", "--laps", "--csv --excel --excel", "--excel", "--csv --json",
+          "--json --xlsx out.xlsx", "--xlsx"}) {
         EXPECT_EQ(runCli(std::string("runs ") + bad + " 2>/dev/null").status, 2) << bad;
     }
 }
