@@ -96,9 +96,12 @@ constexpr TextEntry kTextTable[static_cast<std::size_t>(Text::Count)] = {
      "2 wrong arguments, the port cannot be used or a run not saved.",
      "終了コード: 0 走行を 1 件以上保存した (Ctrl+C・入力の終わり) または N 件保存した、1 なし、"
      "2 引数の誤り・ポートを使えない・保存できない走行があった。"},
-    {Text::SheetSummary, "the lap sheet as a PDF page, or its chart as a PNG picture",
-     "ラップシートを PDF に、またはそのグラフを PNG 画像に出力"},
-    {Text::SheetFile, "the data file", "データファイル"},
+    {Text::SheetSummary,
+     "the lap sheet as a PDF page, or its chart as a PNG picture; with --day a track day's "
+     "runs from the library, one page per car",
+     "ラップシートを PDF に、またはそのグラフを PNG 画像に出力。--day でラン一覧にある"
+     "その日のランを車ごとに 1 ページで出力"},
+    {Text::SheetFile, "the data file (not with --day)", "データファイル (--day とは併用しない)"},
     {Text::SheetPdf, "write the sheet as this PDF; '-' for standard output",
      "シートをこの PDF に保存。'-' で標準出力"},
     {Text::SheetPng, "write the chart as this PNG; '-' for standard output",
@@ -107,14 +110,32 @@ constexpr TextEntry kTextTable[static_cast<std::size_t>(Text::Count)] = {
      "画像の幅 (ピクセル、200～8000、高さは幅の半分)"},
     {Text::SheetCompare, "a second run drawn beside the first", "比較する 2 本目の走行"},
     {Text::SheetExit,
-     "Exit status: 0 written, 2 wrong arguments, a file cannot be read or an output cannot be "
-     "written (nothing half-written is left).",
-     "終了コード: 0 保存した、2 引数の誤り・ファイルを読めない・出力を保存できない"
-     " (書きかけのファイルは残らない)。"},
+     "Exit status: 0 written, 1 no run of that day (of that car) in the library (--day), "
+     "2 wrong arguments, a file or the library cannot be read or an output cannot be written "
+     "(nothing half-written is left).",
+     "終了コード: 0 保存した、1 ラン一覧にその日 (その車) のランがない (--day)、2 引数の誤り・"
+     "ファイルまたはラン一覧を読めない・出力を保存できない (書きかけのファイルは残らない)。"},
     {Text::SheetCannotStart, "cannot start {}: {}", "{} を起動できません: {}"},
     {Text::SheetRendererMissing,
      "the sheet renderer {} is not installed; it comes with the package {}",
      "ラップシートの描画プログラム {} がインストールされていません。{} パッケージに含まれています"},
+    {Text::SheetDay,
+     "the day sheet of this day (YYYY-MM-DD): its runs in the run library, one page per car",
+     "この日 (YYYY-MM-DD) のシート: ラン一覧にあるその日のランを車ごとに 1 ページ"},
+    {Text::SheetDayCar, "with --day: only car N (0 to 255)",
+     "--day と共に: 車番 N (0～255) のページだけ"},
+    {Text::SheetDayLibrary, "with --day: the library folder (default: the one the window keeps runs in)",
+     "--day と共に: ラン一覧のフォルダー (省略時はウィンドウが走行を保存するフォルダー)"},
+    {Text::SheetNotADay, "wrong arguments: --day: {} is not a date YYYY-MM-DD",
+     "引数が正しくありません: --day: {} は YYYY-MM-DD の日付ではありません"},
+    {Text::SheetFileOrDay, "give FILE.krt or --day, not both",
+     "FILE.krt と --day はどちらか一方だけを指定してください"},
+    {Text::SheetNotWithDay, "{} does not go with --day", "{} は --day と一緒には指定できません"},
+    {Text::SheetOnlyWithDay, "{} goes with --day only", "{} は --day と一緒にだけ指定できます"},
+    {Text::SheetNoRunsOnDay, "no runs on {} in the run library {}",
+     "{} のランはラン一覧 {} にありません"},
+    {Text::SheetNoRunsOfCar, "no runs on {} of car {} in the run library {}",
+     "{} の車番 {} のランはラン一覧 {} にありません"},
     {Text::PdfNotWritten, "cannot write the PDF file {}: {}", "PDF ファイル {} を書き込めません: {}"},
     {Text::PngNotWritten, "cannot write the picture {}: {}", "画像ファイル {} を書き込めません: {}"},
     {Text::OneStandardOutput, "only one of --pdf and --png can be - (standard output)",

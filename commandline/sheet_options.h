@@ -1,6 +1,7 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,16 +24,22 @@ struct SheetRequest {
     std::string png;  // empty: no picture; "-": standard output
     std::string compare;
     int width = 0;  // 0: not given, kDefaultPictureWidth
+    // The day sheet instead of a run's: the day as typed (YYYY-MM-DD), one car, and the
+    // library (none: the one the window keeps).
+    std::string day;
+    std::optional<int> car;
+    std::optional<std::string> library;
 
     bool operator==(const SheetRequest&) const = default;
 };
 
-// FILE.krt, --pdf, --png, --width and --compare on `app`, read into `into`, which has to live
-// until the parse is over.
+// FILE.krt, --pdf, --png, --width, --compare, --day, --car and --library on `app`, read into
+// `into`, which has to live until the parse is over.
 void addSheetOptions(CLI::App& app, SheetRequest& into, const Texts& texts);
 
 // What CLI11 cannot check: something to write, a width only for a picture, and at most one
-// of them to standard output. Empty when the request can be drawn.
+// of them to standard output; a run or a day (a real one), a day's sheet as a PDF only, and
+// --car and --library only with a day. Empty when the request can be drawn.
 std::string sheetRequestProblem(const SheetRequest& request, const Texts& texts);
 
 // Arguments that addSheetOptions reads back as `request`, whatever its names look like.

@@ -89,4 +89,11 @@ std::string formatDifferencePicture(double value) {
     return d.negative ? "(\u25BC" + number + "sec)" : "(+" + number + "sec)";
 }
 
+std::string formatSignedHundredths(double value) {
+    const Decimal d = roundDecimal(value, 2);
+    const std::string number = (d.whole.empty() ? "0" : d.whole) + "." + d.fraction;
+    if (number == "0.00") return number;
+    return (d.negative ? "-" : "+") + number;
+}
+
 }  // namespace korimet

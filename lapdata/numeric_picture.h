@@ -26,4 +26,8 @@ std::string formatPicture0_0(double value);
 // 0 -> "(+.sec)". A value that rounds to zero takes the positive section.
 std::string formatDifferencePicture(double value);
 
+// "+0.00": two decimals with their sign (0.123 -> "+0.12", -1.5 -> "-1.50"); a value that
+// rounds to zero has none ("0.00"), so a flat pace never reads as slightly faster.
+std::string formatSignedHundredths(double value);
+
 }  // namespace korimet

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "lapdata/lap_time.h"
+#include "lapdata/numeric_picture.h"
 #include "lapdata/race_walk.h"
 #include "lapdata/run_statistics.h"
 #include "library/run_library.h"
@@ -162,7 +163,8 @@ LapSheet buildLapSheet(const SheetInput& input, const Wording& words) {
          stats.consistency ? formatted("%.1f%%", *stats.consistency) : none},
         bestThreeField(pace.bestThree, words),
         {words(texts::kPaceTrendCaption),
-         pace.trend ? formatted("%+.2f", *pace.trend) + words(texts::kSecondsPerLapUnit) : none},
+         pace.trend ? formatSignedHundredths(*pace.trend) + words(texts::kSecondsPerLapUnit)
+                    : none},
     };
 
     for (int slot = 0; slot < stats.counted; ++slot) {
@@ -182,6 +184,19 @@ LapSheet buildLapSheet(const SheetInput& input, const Wording& words) {
     if (data.targetTime < kNoTargetTime) {
         sheet.legend.push_back(
             {LapRole::Target, kCellTarget, texts::kTargetMark, words(texts::kTargetMeaning)});
+    }
+    // The corners beside lap numbers, said only on a sheet that has them.
+    const auto marked = [&](auto pick) {
+        return std::any_of(sheet.laps.begin(), sheet.laps.end(),
+                           [&](const SheetLap& lap) { return pick(lap.lapMark); });
+    };
+    if (marked([](LapMark m) { return m == LapMark::Corrected; })) {
+        sheet.legend.push_back(
+            {LapRole::None, kCellWhite, "", words(texts::kCorrectedMeaning), LapMark::Corrected});
+    }
+    if (marked([](LapMark m) { return m == LapMark::Short || m == LapMark::Long; })) {
+        sheet.legend.push_back(
+            {LapRole::None, kCellWhite, "", words(texts::kSuspectMeaning), LapMark::Short});
     }
     sheet.lapNumberHeader = words(texts::kLapNumberHeader);
     sheet.lapTimeHeader = words(texts::kLapTimeHeader);
@@ -235,6 +250,7 @@ constexpr double kGap = 3.0;
 constexpr double kTitleHeight = 9.0;
 constexpr double kFieldRowHeight = 9.0;                          // caption over value
 constexpr double kComparisonHeight = 2 * kFieldRowHeight + 2.0;  // the run, then differences
+constexpr int kStatisticsRows = 2;
 constexpr double kRowHeight = 4.6;
 constexpr double kLegendHeight = 5.0;
 constexpr double kMemoHeight = 34.0;
@@ -256,7 +272,7 @@ PageLayout layoutPage(const LapSheet& sheet, Paper paper) {
     };
     p.title = take(kTitleHeight);
     p.header = take(2 * kFieldRowHeight);
-    p.statistics = take(kFieldRowHeight);
+    p.statistics = take(kStatisticsRows * kFieldRowHeight);
     p.comparison = take(sheet.comparison ? kComparisonHeight : 0.0);
 
     p.rowsPerGroup = kSheetRowsPerGroup;

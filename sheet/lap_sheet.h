@@ -73,6 +73,8 @@ struct SheetLegendEntry {
     std::uint32_t color;
     std::string mark;
     std::string meaning;
+    LapMark lapMark = LapMark::None;  // a mark beside the lap's number, as the window's
+    friend bool operator==(const SheetLegendEntry&, const SheetLegendEntry&) = default;
 };
 
 struct SheetComparison {
@@ -127,8 +129,8 @@ struct PageLayout {
     double pageHeight = 0;
     SheetRect title;
     SheetRect header;      // two rows of three fields
-    SheetRect statistics;  // one row of six fields
-    SheetRect comparison;  // height 0 without a comparison
+    SheetRect statistics;  // two rows of four fields
+    SheetRect comparison;  // the other run, then the differences; height 0 without one
     SheetRect chart;
     SheetRect lapTable;  // header row, then rows of laps in column groups
     SheetRect legend;

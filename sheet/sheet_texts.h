@@ -74,4 +74,34 @@ inline constexpr const char* kPaintFailed = KORIMET_TR("Korimet", "ページを�
 inline constexpr const char* kNotAnOutput =
     KORIMET_TR("Korimet", "ファイル・パイプ・文字デバイスのいずれでもないため、そのままにしました");
 
+// The day sheet.
+inline constexpr const char* kDaySheetTitle = KORIMET_TR("Korimet", "1日のシート");
+inline constexpr const char* kDayCaption = KORIMET_TR("Korimet", "日付");
+inline constexpr const char* kRunCountCaption = KORIMET_TR("Korimet", "ラン数");
+inline constexpr const char* kDayLapsCaption = KORIMET_TR("Korimet", "合計周回数");
+inline constexpr const char* kDayBestCaption = KORIMET_TR("Korimet", "この日のベスト");
+inline constexpr const char* kPersonalBestCaption = KORIMET_TR("Korimet", "自己ベスト");
+inline constexpr const char* kPersonalBestDifferenceCaption =
+    KORIMET_TR("Korimet", "自己ベストとの差");
+// The personal best's series: its time and the day it was driven.
+inline constexpr const char* kPersonalBestSeries = KORIMET_TR("Korimet", "自己ベスト %1 (%2)");
+inline constexpr const char* kDayTrendCaption = KORIMET_TR("Korimet", "この日の推移");
+inline constexpr const char* kDayRunsCaption = KORIMET_TR("Korimet", "この日のラン");
+inline constexpr const char* kTimeOfDayHeader = KORIMET_TR("Korimet", "時刻");
+inline constexpr const char* kSuspectHeader = KORIMET_TR("Korimet", "要確認");
+inline constexpr const char* kCorrectionsHeader = KORIMET_TR("Korimet", "修正");
+inline constexpr const char* kDayMemoCaption = KORIMET_TR("Korimet", "メモ (1行目)");
+inline constexpr const char* kNoDayMemo = KORIMET_TR("Korimet", "この日のランにメモはありません");
+
+// Lap marks the window draws beside a lap's number, as the sheet's legend explains them.
+inline constexpr const char* kCorrectedMeaning = KORIMET_TR("Korimet", "修正したラップ");
+inline constexpr const char* kSuspectMeaning = KORIMET_TR("Korimet", "要確認のラップ");
+
+// The library window's command for the selected run's day.
+inline constexpr const char* kDaySheetCommand = KORIMET_TR("Korimet", "その日のシート(&S)...");
+inline constexpr const char* kDaySheetCommandName = "daySheetButton";
+inline constexpr const char* kSaveDaySheetTitle = KORIMET_TR("Korimet", "その日のシートを保存");
+inline constexpr const char* kDaySheetSaved =
+    KORIMET_TR("Korimet", "その日のシートを保存しました: %1");
+
 }  // namespace korimet::texts

@@ -1253,6 +1253,74 @@ Replace it with the current corrections?</translation>
 %1</translation>
     </message>
     <message>
+        <source>1日のシート</source>
+        <translation>Day Sheet</translation>
+    </message>
+    <message>
+        <source>日付</source>
+        <translation>Day</translation>
+    </message>
+    <message>
+        <source>ラン数</source>
+        <translation>Runs</translation>
+    </message>
+    <message>
+        <source>合計周回数</source>
+        <translation>Laps in All</translation>
+    </message>
+    <message>
+        <source>この日のベスト</source>
+        <translation>Best of the Day</translation>
+    </message>
+    <message>
+        <source>自己ベストとの差</source>
+        <translation>Against Personal Best</translation>
+    </message>
+    <message>
+        <source>自己ベスト %1 (%2)</source>
+        <translation>Personal best %1 (%2)</translation>
+    </message>
+    <message>
+        <source>この日の推移</source>
+        <translation>The Day&apos;s Trend</translation>
+    </message>
+    <message>
+        <source>この日のラン</source>
+        <translation>The Day&apos;s Runs</translation>
+    </message>
+    <message>
+        <source>時刻</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>修正</source>
+        <translation>Corrections</translation>
+    </message>
+    <message>
+        <source>メモ (1行目)</source>
+        <translation>Memos (first line)</translation>
+    </message>
+    <message>
+        <source>この日のランにメモはありません</source>
+        <translation>No run of the day has a memo</translation>
+    </message>
+    <message>
+        <source>要確認のラップ</source>
+        <translation>Lap to check</translation>
+    </message>
+    <message>
+        <source>その日のシート(&amp;S)...</source>
+        <translation>Day &amp;Sheet...</translation>
+    </message>
+    <message>
+        <source>その日のシートを保存</source>
+        <translation>Save Day Sheet</translation>
+    </message>
+    <message>
+        <source>その日のシートを保存しました: %1</source>
+        <translation>Day sheet saved: %1</translation>
+    </message>
+    <message>
         <source>書き出し(&amp;E)...</source>
         <translation>&amp;Export...</translation>
     </message>

@@ -25,6 +25,7 @@ RunStore::RunStore(QObject* parent)
     qRegisterMetaType<korimet::StoreExported>();
     qRegisterMetaType<korimet::StoreImported>();
     qRegisterMetaType<korimet::StoreImportUndone>();
+    qRegisterMetaType<korimet::StoreOutputWritten>();
     stallTimer_.setSingleShot(true);
     stallTimer_.setInterval(kStallMilliseconds);
     connect(&stallTimer_, &QTimer::timeout, this, [this] {
@@ -57,6 +58,7 @@ void RunStore::startThread() {
     connect(worker_, &RunStoreWorker::exported, this, &RunStore::exported);
     connect(worker_, &RunStoreWorker::imported, this, &RunStore::imported);
     connect(worker_, &RunStoreWorker::importUndone, this, &RunStore::importUndone);
+    connect(worker_, &RunStoreWorker::outputWritten, this, &RunStore::outputWritten);
     thread_->start();
 }
 
@@ -198,6 +200,14 @@ std::uint64_t RunStore::undoImport(std::string tag) {
         StoreImportUndone result = worker.undoImport(tag);
         result.job = job;
         emit worker.importUndone(result);
+    });
+}
+
+std::uint64_t RunStore::writeOutput(std::string path, std::string bytes) {
+    return post([path = std::move(path), bytes = std::move(bytes)](RunStoreWorker& worker,
+                                                                   std::uint64_t job) {
+        StoreOutputWritten result{job, path, writeOutputFile(path, bytes)};
+        emit worker.outputWritten(result);
     });
 }
 

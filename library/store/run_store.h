@@ -14,6 +14,7 @@
 #include "corrections/correction_file.h"
 #include "corrections/lap_corrections.h"
 #include "files/data_file.h"
+#include "files/durable_write.h"
 #include "files/file_error.h"
 #include "lapdata/lap_data.h"
 #include "library/export/season_workbook.h"
@@ -95,6 +96,13 @@ struct StoreExported {
     ExportDone done;
 };
 
+// A file the user asked for (a sheet) written where they named it, off the window's thread.
+struct StoreOutputWritten {
+    std::uint64_t job = 0;
+    std::string path;  // as the system names it
+    DurableWrite write;
+};
+
 // Runs of other folders imported into the library (library/import/run_import.h).
 struct StoreImported {
     std::uint64_t job = 0;
@@ -173,6 +181,9 @@ class RunStore : public QObject {
     // Moves the files the last import with this tag added to the trash (undoLastImport);
     // `importUndone` says what went, and the rows follow.
     std::uint64_t undoImport(std::string tag);
+    // Writes `bytes` to an output the user named (writeOutputFile: a file whole or not at all,
+    // an existing one left as it was on failure), behind the jobs asked for before it.
+    std::uint64_t writeOutput(std::string path, std::string bytes);
 
     // How long a job may take before the library counts as not answering.
     static constexpr int kStallMilliseconds = 3000;
@@ -194,6 +205,7 @@ class RunStore : public QObject {
     void importProgress(int done, int total);
     void imported(const korimet::StoreImported& result);
     void importUndone(const korimet::StoreImportUndone& result);
+    void outputWritten(const korimet::StoreOutputWritten& result);
     void stalledChanged(bool stalled);
 
   private:

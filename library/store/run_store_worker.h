@@ -65,6 +65,7 @@ class RunStoreWorker : public QObject {
     void importProgress(int done, int total);
     void imported(const korimet::StoreImported& result);
     void importUndone(const korimet::StoreImportUndone& result);
+    void outputWritten(const korimet::StoreOutputWritten& result);
 
   private:
     void follow(const std::vector<std::string>& folders, bool listedWhole);

@@ -7,6 +7,7 @@
 
 #include "common/ui/ui_text.h"
 #include "lapdata/lap_time.h"
+#include "lapdata/numeric_picture.h"
 #include "library/ui/library_texts.h"
 #include "messages/ui/window_messages.h"
 
@@ -201,7 +202,8 @@ QVariant LibraryTableModel::display(const LibraryEntry& e, int column) const {
                                           .arg(e.pace.bestThree->start + 3)
                                     : QString();
         case kPaceTrend:
-            return e.pace.trend ? QString::asprintf("%+.2f", *e.pace.trend) : QString();
+            return e.pace.trend ? QString::fromStdString(formatSignedHundredths(*e.pace.trend))
+                                : QString();
         default:
             return {};
     }

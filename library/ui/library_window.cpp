@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -32,9 +33,14 @@
 #include "library/ui/library_table_model.h"
 #include "library/ui/library_texts.h"
 #include "library/ui/trend_chart.h"
+#include "messages/file_messages.h"
 #include "session/command_guard.h"
 #include "session/dialogs.h"
 #include "session/system_path.h"
+#include "sheet/day_sheet.h"
+#include "sheet/sheet_texts.h"
+#include "sheet/ui/lap_sheet_commands.h"
+#include "sheet/ui/sheet_renderer.h"
 #include "tools/ui/analysis_commands.h"
 
 namespace korimet {
@@ -122,6 +128,11 @@ LibraryWindow::LibraryWindow(const Addition& addition)
     bar->addWidget(compareButton);
     bar->addWidget(deleteButton);
     bar->addWidget(versionsButton_);
+    daySheetButton_ = new QPushButton(this);
+    setFixedText(daySheetButton_, texts::kDaySheetCommand);
+    daySheetButton_->setObjectName(texts::kDaySheetCommandName);
+    daySheetButton_->setEnabled(false);
+    bar->addWidget(daySheetButton_);
     bar->addStretch(1);
     progress_ = new QProgressBar(this);
     progress_->setObjectName("readProgress");
@@ -191,6 +202,25 @@ LibraryWindow::LibraryWindow(const Addition& addition)
             guarded(compareButton, &LibraryWindow::openSelection));
     connect(deleteButton, &QPushButton::clicked, this,
             guarded(deleteButton, &LibraryWindow::deleteSelection));
+    connect(daySheetButton_, &QPushButton::clicked, this,
+            guarded(daySheetButton_, &LibraryWindow::saveDaySheet));
+    connect(&store_, &RunStore::outputWritten, this, [this](const StoreOutputWritten& result) {
+        if (result.job != daySheetJob_) return;
+        daySheetJob_ = 0;
+        const QString path = pathFromSystem(result.path);
+        const SheetWriteResult w = sheetWriteResultOf(SheetBytes{{}, daySheetDrawn_}, result.write);
+        if (!w) {
+            const QString reason =
+                w.notAFile ? u8(texts::kNotAnOutput)
+                           : QString::fromStdString(systemReason(w.systemError, uiWording()));
+            addition_.dialogs.message(u8(texts::kPdfWriteFailed).arg(path, reason), {},
+                                      MessageIcon::None);
+            return;
+        }
+        rememberSheetFolder(path);
+        showStatus(
+            [path] { return u8(texts::kDaySheetSaved).arg(QDir::toNativeSeparators(path)); });
+    });
     connect(memo_, &LibraryMemoBox::saved, this, [this](const QString& relative) {
         showStatus([relative] { return u8(lt::kMemoSaved).arg(relative); });
     });
@@ -280,7 +310,7 @@ LibraryWindow::~LibraryWindow() = default;
 bool LibraryWindow::reading() const { return store_.listing(); }
 
 bool LibraryWindow::busy() const {
-    return reading() || memo_->busy() || trashJob_ != 0 || mergeJob_ != 0;
+    return reading() || memo_->busy() || trashJob_ != 0 || mergeJob_ != 0 || daySheetJob_ != 0;
 }
 
 void LibraryWindow::refresh() {
@@ -524,6 +554,34 @@ void LibraryWindow::mergeVersions() {
     mergeJob_ = store_.mergeVersions(e->path, e->versions);
 }
 
+void LibraryWindow::saveDaySheet() {
+    const LibraryEntry* e = currentEntry();
+    if (!e || !e->readable() || daySheetJob_ != 0) return;
+    const SheetDay day = dayOf(e->downloaded);
+    const QVariant filtered = carFilter_->currentData();
+    const std::optional<int> car =
+        filtered.isValid() ? std::optional<int>(filtered.toInt()) : std::nullopt;
+    const std::vector<DaySheet> sheets = buildDaySheets(model_->entries(), day, car, uiWording());
+    if (sheets.empty()) return;  // the row is the day's: only a car filter changed under it
+    const QString suggested =
+        QDir(sheetFolder())
+            .filePath(QString::fromStdString(suggestedDaySheetFileName(
+                day, sheets.size() == 1 ? std::optional<int>(sheets.front().car) : std::nullopt,
+                ".pdf")));
+    QString path = addition_.dialogs.askSavePathFrom(u8(texts::kSaveDaySheetTitle),
+                                                     u8(texts::kSavePdfFilter), suggested);
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
+    // Drawn here, where the chart's widget lives; written on the store's thread, so that a slow
+    // or hung disk never holds the window.
+    const SheetBytes drawn = daySheetPdfBytes(sheets, defaultPaper());
+    daySheetDrawn_ = drawn.painted;
+    daySheetJob_ = store_.writeOutput(
+        systemPath(path),
+        drawn ? std::string(drawn.bytes.constData(), static_cast<std::size_t>(drawn.bytes.size()))
+              : std::string());
+}
+
 void LibraryWindow::drawTrend() {
     const QVariant filtered = carFilter_->currentData();
     const QModelIndex current = table_->currentIndex();
@@ -548,6 +606,7 @@ void LibraryWindow::currentChanged() {
 // the racer looks at the run.
 void LibraryWindow::showRowStatus(const LibraryEntry* e) {
     versionsButton_->setEnabled(e && !e->versions.empty());
+    daySheetButton_->setEnabled(e && e->readable());
     if (store_.stalled()) {
         showStatus([] { return u8(lt::kLibraryNotAnswering); });
     } else if (e && !e->readable()) {

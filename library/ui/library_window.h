@@ -60,7 +60,10 @@ class LibraryWindow : public QWidget {
     void mergeVersions();
     // Writes the rows shown (the car filter and the order kept) for a spreadsheet.
     void exportShown();
-    // Waiting for any of the store's answers: the listing, a memo, a deletion.
+    // The day sheet of the selected run's day (of the car filtered for, else of every car that
+    // day), to a PDF asked for through the dialogs; written on the store's thread.
+    void saveDaySheet();
+    // Waiting for any of the store's answers: the listing, a memo, a deletion, a sheet.
     bool busy() const;
 
   protected:
@@ -104,6 +107,8 @@ class LibraryWindow : public QWidget {
     std::uint64_t trashJob_ = 0;
     std::uint64_t mergeJob_ = 0;
     int rowAfterTrash_ = 0;  // where the racer goes on after deleting
+    std::uint64_t daySheetJob_ = 0;
+    bool daySheetDrawn_ = false;
 
     RunStore& store_;
     QLabel* folderLabel_ = nullptr;
@@ -119,6 +124,7 @@ class LibraryWindow : public QWidget {
     QLabel* statusLine_ = nullptr;
     QPushButton* versionsButton_ = nullptr;
     RunExport* export_ = nullptr;
+    QPushButton* daySheetButton_ = nullptr;
 };
 
 }  // namespace korimet

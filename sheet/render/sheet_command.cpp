@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,9 +25,12 @@
 #include "corrections/settings/limit_settings.h"
 #include "files/data_file.h"
 #include "files/durable_write.h"
+#include "library/run_library.h"
+#include "library/settings/library_folder.h"
 #include "messages/correction_messages.h"
 #include "messages/file_messages.h"
 #include "messages/language.h"
+#include "sheet/day_sheet.h"
 #include "sheet/lap_sheet.h"
 #include "sheet/ui/sheet_renderer.h"
 
@@ -128,6 +133,64 @@ RunView runAsCorrected(const std::string& path, const LapData& downloaded,
     return std::move(read.view);
 }
 
+// Qt for drawing, with no display whatever the environment says, and the sheet in the locale's
+// language, as korimet-cli chooses its own: the window's translation for it, English where there
+// is none.
+std::unique_ptr<QApplication> startDrawing(int& argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    auto app = std::make_unique<QApplication>(argc, argv);
+    applyLanguage(
+        resolveLanguage(QString(), QString::fromStdString(localeLanguageCodeFromEnvironment())));
+    return app;
+}
+
+// The day's sheets from the run library: 1 when it holds no run of that day (and car).
+int runDaySheet(int& argc, char** argv, const cli::SheetRequest& request, const std::string& prefix,
+                const cli::Texts& language) {
+    const SheetDay day = *parseSheetDay(request.day);
+    const bool defaultFolder = !request.library;
+    const std::string folder = defaultFolder ? libraryFolder().toStdString() : *request.library;
+    // The default library is made with the first run kept: before that it holds no run, which
+    // is said as for any day without runs. A folder named on the command line has to be there.
+    std::error_code ec;
+    const bool notYetMade = defaultFolder && !std::filesystem::exists(folder, ec) && !ec;
+    LibraryListing listing;
+    if (!notYetMade) {
+        listing = scanLibrary(folder, std::nullopt, readSuspectLimits(QSettings()));
+        if (!listing.ok) {
+            std::cerr << prefix << language.file(listing.error) << "\n";
+            return 2;
+        }
+    }
+    if (buildDaySheets(listing.entries, day, request.car).empty()) {
+        const std::string dayText = sheetDayText(day);
+        std::cerr << prefix
+                  << (request.car ? language.with(cli::Text::SheetNoRunsOfCar,
+                                                  {dayText, std::to_string(*request.car), folder})
+                                  : language.with(cli::Text::SheetNoRunsOnDay, {dayText, folder}))
+                  << "\n";
+        return 1;
+    }
+    // What is printed of a run that day is said as every verb that reads a run says it.
+    for (const LibraryEntry& e : listing.entries) {
+        if (!e.readable() || dayOf(e.downloaded) != day || (request.car && e.carId != request.car))
+            continue;
+        if (e.warning) std::cerr << prefix << language.file(e.warning) << "\n";
+        if (e.correctionError) {
+            std::string message = correctionFileMessage(e.correctionError, language.language());
+            std::replace(message.begin(), message.end(), '\n', ' ');
+            std::cerr << prefix << message << "\n";
+        }
+    }
+    const auto app = startDrawing(argc, argv);
+    const std::vector<DaySheet> sheets =
+        buildDaySheets(listing.entries, day, request.car, uiWording());
+    return put(daySheetPdfBytes(sheets, defaultPaper()), request.pdf, cli::Text::PdfNotWritten,
+               prefix, language)
+               ? 0
+               : 2;
+}
+
 }  // namespace
 
 int runSheetCommand(int& argc, char** argv) {
@@ -136,6 +199,7 @@ int runSheetCommand(int& argc, char** argv) {
     const std::string prefix = speakerFor(argc > 0 ? argv[0] : nullptr) + ": ";
     const std::optional<cli::SheetRequest> request = readRequest(argc, argv, prefix, language);
     if (!request) return 2;
+    if (!request->day.empty()) return runDaySheet(argc, argv, *request, prefix, language);
     const DataFileReadResult run = loadDataFile(request->file);
     if (!run) {
         std::cerr << prefix << language.file(run.error) << "\n";
@@ -165,13 +229,7 @@ int runSheetCommand(int& argc, char** argv) {
         return 2;
     }
 
-    // No display is needed or wanted, whatever the environment says.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // The sheet in the locale's language, as korimet-cli chooses its own: the window's
-    // translation for it, English where there is none.
-    applyLanguage(
-        resolveLanguage(QString(), QString::fromStdString(localeLanguageCodeFromEnvironment())));
+    const auto app = startDrawing(argc, argv);
     const LapSheet sheet = buildLapSheet(input, uiWording());
     if (!request->pdf.empty() && !put(sheetPdfBytes(sheet, defaultPaper()), request->pdf,
                                       cli::Text::PdfNotWritten, prefix, language)) {

@@ -59,15 +59,7 @@ std::optional<SheetDateTime> modifiedAt(const QString& path) {
     return fromQt(QDateTime::fromSecsSinceEpoch(info.st_mtime));
 }
 
-// Sheets are kept where the racer put the last one, not among the library's runs.
 const QString kSheetFolderKey = QStringLiteral("Sheet/Folder");
-
-QString sheetFolder() {
-    const QString remembered = QSettings().value(kSheetFolderKey).toString();
-    if (!remembered.isEmpty() && QFileInfo(remembered).isDir()) return remembered;
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
-}
 
 SheetDateTime dateOf(const RunSession& session) {
     // A run from the library is dated by its download even after Save As moved it, and so
@@ -157,7 +149,7 @@ class LapSheetCommands : public QObject {
 
     // Said in passing, over the window: the window's status bar keeps what it says.
     void saved(const char* text, const QString& path) {
-        QSettings().setValue(kSheetFolderKey, QFileInfo(path).absolutePath());
+        rememberSheetFolder(path);
         const QString notice = said(text).arg(QDir::toNativeSeparators(path));
         QToolTip::showText(window_.mapToGlobal(QPoint(window_.width() / 3, window_.height() - 40)),
                            notice, &window_, {}, 5000);
@@ -193,6 +185,17 @@ void addCommand(LapSheetCommands* commands, const Addition& addition, const char
 }
 
 }  // namespace
+
+QString sheetFolder() {
+    const QString remembered = QSettings().value(kSheetFolderKey).toString();
+    if (!remembered.isEmpty() && QFileInfo(remembered).isDir()) return remembered;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+void rememberSheetFolder(const QString& savedPath) {
+    QSettings().setValue(kSheetFolderKey, QFileInfo(savedPath).absolutePath());
+}
 
 LapSheet sheetOfSession(const RunSession& session) {
     SheetInput input;

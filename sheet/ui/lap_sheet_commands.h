@@ -1,5 +1,7 @@
 #pragma once
 
+class QString;
+
 namespace korimet {
 
 class RunSession;
@@ -12,5 +14,10 @@ void attachLapSheet(const Addition& addition);
 
 // The sheet of what the window shows now: its run, memo, comparison and date.
 LapSheet sheetOfSession(const RunSession& session);
+
+// Where a sheet's save dialog starts: the folder the last sheet went to, else Documents. Sheets
+// are kept where the racer put the last one, not among the library's runs.
+QString sheetFolder();
+void rememberSheetFolder(const QString& savedPath);
 
 }  // namespace korimet

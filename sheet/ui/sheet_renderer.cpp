@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <optional>
 
 #include "common/ui/ui_fonts.h"
 #include "files/durable_write.h"
@@ -85,12 +86,15 @@ void drawFields(QPainter& p, const QRectF& area, const std::vector<SheetField>& 
     }
 }
 
-// The chart's widget on the sheet: the window's chart, named by run, in pixel-sized fonts.
-void drawChart(QCPPainter& p, const QRectF& area, const LapSheet& sheet, int fontSize) {
-    if (sheet.chart.empty()) {
+// The chart's widget on the sheet: the window's chart, named by series, in pixel-sized fonts.
+// A reference series (the personal best) is a dashed line without points.
+void drawChart(QCPPainter& p, const QRectF& area, const ChartTable& table,
+               const std::vector<std::string>& seriesNames, const std::string& noDataText,
+               int fontSize, std::optional<int> referenceSeries = std::nullopt) {
+    if (table.empty()) {
         p.setFont(sheetFont(9));
         p.setPen(kCaptionColor);
-        p.drawText(area, Qt::AlignCenter, q(sheet.noLapsText));
+        p.drawText(area, Qt::AlignCenter, q(noDataText));
         return;
     }
     LapChart chart;
@@ -101,10 +105,17 @@ void drawChart(QCPPainter& p, const QRectF& area, const LapSheet& sheet, int fon
     const QFont font = sheetFont(fontSize);
     for (QCPAxis* axis : {plot->xAxis, plot->yAxis, plot->yAxis2}) axis->setTickLabelFont(font);
     plot->legend->setFont(font);
-    chart.setChartData(sheet.chart);
+    chart.setChartData(table);
     for (int g = 0; g < plot->graphCount(); ++g) {
-        if (static_cast<std::size_t>(g) < sheet.seriesNames.size())
-            plot->graph(g)->setName(q(sheet.seriesNames[static_cast<std::size_t>(g)]));
+        if (static_cast<std::size_t>(g) < seriesNames.size())
+            plot->graph(g)->setName(q(seriesNames[static_cast<std::size_t>(g)]));
+    }
+    if (referenceSeries && *referenceSeries < plot->graphCount()) {
+        QCPGraph* reference = plot->graph(*referenceSeries);
+        QPen pen = reference->pen();
+        pen.setStyle(Qt::DashLine);
+        reference->setPen(pen);
+        reference->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
     }
     if (plot->graphCount() > 1) {
         // Above the plot, in one row: on paper nothing may hide a lap. The chart of two runs
@@ -127,6 +138,10 @@ void drawChart(QCPPainter& p, const QRectF& area, const LapSheet& sheet, int fon
     p.setMode(QCPPainter::pmNoCaching);
     plot->toPainter(&p, size.width(), size.height());
     p.restore();
+}
+
+void drawChart(QCPPainter& p, const QRectF& area, const LapSheet& sheet, int fontSize) {
+    drawChart(p, area, sheet.chart, sheet.seriesNames, sheet.noLapsText, fontSize);
 }
 
 void drawLapTable(QPainter& p, const PageLayout& layout, const LapSheet& sheet, QStringList* cut) {
@@ -194,6 +209,8 @@ void drawLegend(QPainter& p, const QRectF& area, const LapSheet& sheet) {
     for (const SheetLegendEntry& entry : sheet.legend) {
         const QRectF swatch(x, y + (line - box) / 2, box * 1.6, box);
         p.fillRect(swatch, fromCellColor(entry.color));
+        // The corner as the lap table draws it beside a lap's number.
+        paintLapMark(p, swatch, box / 2, entry.lapMark);
         p.setPen(QPen(kRuleColor, 0.5));
         p.drawRect(swatch);
         p.setPen(Qt::black);
@@ -323,17 +340,20 @@ QString paintFirstPage(QCPPainter& p, const QRectF& pageRect, const LapSheet& sh
     drawFields(p, pt(layout.header), sheet.header, 3, 10, cut);
     const QRectF stats = pt(layout.statistics);
     p.fillRect(stats, kHeadFill);
-    drawFields(p, stats, sheet.statistics, static_cast<int>(sheet.statistics.size()), 10, cut);
+    drawFields(p, stats, sheet.statistics, (static_cast<int>(sheet.statistics.size()) + 1) / 2, 10,
+               cut);
 
     if (sheet.comparison) {
         const QRectF area = pt(layout.comparison);
         p.setPen(QPen(kRuleColor, 0.5));
         p.drawRect(area);
-        std::vector<SheetField> fields = {
-            {sheet.comparison->runCaption, sheet.comparison->runName}};
-        fields.insert(fields.end(), sheet.comparison->differences.begin(),
-                      sheet.comparison->differences.end());
-        drawFields(p, area.adjusted(0, 2, 0, -2), fields, 4, 10, cut);
+        // The other run and what it was (date, laps, best, average) over the differences.
+        const SheetComparison& c = *sheet.comparison;
+        std::vector<SheetField> fields = {{c.runCaption, c.runName}};
+        fields.insert(fields.end(), c.details.begin(), c.details.end());
+        const int perRow = static_cast<int>(fields.size());
+        fields.insert(fields.end(), c.differences.begin(), c.differences.end());
+        drawFields(p, area.adjusted(0, 2, 0, -2), fields, perRow, 10, cut);
     }
 
     const QRectF chart = pt(layout.chart);
@@ -435,15 +455,206 @@ namespace {
 
 SheetWriteResult written(const SheetBytes& drawn, const QString& path) {
     if (!drawn) return {false, true, 0, false};
-    const DurableWrite w = writeOutputFile(
-        systemPath(path),
-        std::string_view(drawn.bytes.constData(), static_cast<std::size_t>(drawn.bytes.size())));
+    return sheetWriteResultOf(
+        drawn, writeOutputFile(systemPath(path),
+                               std::string_view(drawn.bytes.constData(),
+                                                static_cast<std::size_t>(drawn.bytes.size()))));
+}
+}  // namespace
+
+// ---- The day sheet ----
+
+namespace {
+
+// The memos as paragraphs, each run's time before its first line.
+QString dayMemoText(const DaySheet& sheet) {
+    QStringList paragraphs;
+    for (const DaySheetRun& run : sheet.runs) {
+        if (run.memo.empty()) continue;
+        paragraphs << q(run.cells[static_cast<std::size_t>(DayColumn::Time)]) +
+                          QStringLiteral("  ") + q(run.memo);
+    }
+    return paragraphs.join(QLatin1Char('\n'));
+}
+
+// The height (in the painter's points) the memo box of drawMemo needs for `memo` at `width`.
+double memoBoxHeight(QPainter& p, const QString& memo, double width) {
+    const QFont font = sheetFont(9);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    double height = 6;  // the box's inner margins, as drawMemo leaves them
+    for (const QString& paragraph : memo.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font, p.device());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width - 8);
+            height += line.height();
+        }
+        layout.endLayout();
+        if (paragraph.isEmpty()) height += QFontMetricsF(font).height();
+    }
+    return height;
+}
+
+// A small caption over a part of the page; gives back the part's room below it.
+QRectF captioned(QPainter& p, const QRectF& area, const std::string& caption, QStringList* cut) {
+    p.setFont(sheetFont(7));
+    p.setPen(kCaptionColor);
+    p.drawText(area, Qt::AlignLeft | Qt::AlignTop, q(caption));
+    noteIfCut(p, q(caption), area.width(), cut);
+    return area.adjusted(0, 12, 0, 0);
+}
+
+void drawDayTable(QPainter& p, const DayPageLayout& layout, const DaySheet& sheet,
+                  QStringList* cut) {
+    const QRectF area = captioned(p, pt(layout.table), sheet.tableCaption, cut);
+    const double row = layout.rowHeight * kPointsPerMm;
+    std::vector<double> widths;
+    for (double w : layout.columnWidths) widths.push_back(w * kPointsPerMm);
+    const auto drawRow = [&](double y, const std::vector<std::string>& cells, bool heading) {
+        double x = area.x();
+        const QRectF whole(x, y, area.width(), row);
+        if (heading) p.fillRect(whole, kHeadFill);
+        // Rows packed for a day of very many runs take a smaller text.
+        p.setFont(sheetFont(layout.rowHeight >= 4.0 ? 8 : 7, heading));
+        for (std::size_t c = 0; c < cells.size() && c < widths.size(); ++c) {
+            const QRectF cell(x, y, widths[c], row);
+            p.setPen(QPen(kRuleColor, 0.5));
+            p.drawRect(cell);
+            p.setPen(Qt::black);
+            const QString text = q(cells[c]);
+            p.drawText(cell, Qt::AlignCenter, text);
+            noteIfCut(p, text, cell.width() - 4, cut);
+            x += widths[c];
+        }
+    };
+    drawRow(area.y(), sheet.columns, true);
+    double y = area.y() + row;
+    for (const DaySheetRun& run : sheet.runs) {
+        drawRow(y, run.cells, false);
+        y += row;
+    }
+}
+
+QString paintDayFirstPage(QCPPainter& p, const QRectF& pageRect, const DaySheet& sheet, Paper paper,
+                          QStringList* cut) {
+    const DayPageLayout first = layoutDayPage(sheet, paper, 0);
+    const double scale = std::min(pageRect.width() / (first.pageWidth * kPointsPerMm),
+                                  pageRect.height() / (first.pageHeight * kPointsPerMm));
+    p.save();
+    p.translate(pageRect.topLeft());
+    p.scale(scale, scale);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QString memos = dayMemoText(sheet);
+    const double wanted =
+        memos.isEmpty() ? 0.0 : memoBoxHeight(p, memos, first.memo.width * kPointsPerMm);
+    const DayPageLayout layout = layoutDayPage(sheet, paper, wanted / kPointsPerMm);
+
+    const QRectF title = pt(layout.title);
+    p.setPen(Qt::black);
+    p.setFont(sheetFont(15, true));
+    p.drawText(title, Qt::AlignLeft | Qt::AlignVCenter, q(sheet.title));
+    noteIfCut(p, q(sheet.title), title.width() * 0.8, cut);  // the program's name on the right
+    p.setFont(sheetFont(8));
+    p.setPen(kCaptionColor);
+    p.drawText(title, Qt::AlignRight | Qt::AlignBottom, QStringLiteral("Korimet"));
+    p.setPen(QPen(Qt::black, 0.8));
+    p.drawLine(title.bottomLeft() + QPointF(0, 2), title.bottomRight() + QPointF(0, 2));
+
+    // Car, date, runs and laps over the day's best, the personal best and the difference.
+    const QRectF header = pt(layout.header);
+    const std::vector<SheetField> upper(
+        sheet.header.begin(), sheet.header.begin() + std::min<std::size_t>(4, sheet.header.size()));
+    const std::vector<SheetField> lower(
+        sheet.header.begin() + static_cast<std::ptrdiff_t>(upper.size()), sheet.header.end());
+    drawFields(p, QRectF(header.x(), header.y(), header.width(), header.height() / 2), upper, 4, 10,
+               cut);
+    const QRectF best(header.x(), header.center().y(), header.width(), header.height() / 2);
+    p.fillRect(best, kHeadFill);
+    drawFields(p, best, lower, std::max<int>(1, static_cast<int>(lower.size())), 10, cut);
+
+    const QRectF chartArea = captioned(p, pt(layout.chart), sheet.trendCaption, cut);
+    const bool withPersonalBest = sheet.seriesNames.size() > 2;
+    drawChart(p, chartArea, sheet.trend, sheet.seriesNames, std::string(), 8,
+              withPersonalBest ? std::optional<int>(2) : std::nullopt);
+    p.setPen(QPen(kRuleColor, 0.5));
+    p.drawRect(chartArea);
+
+    drawDayTable(p, layout, sheet, cut);
+    QString rest;
+    if (memos.isEmpty()) {
+        const QRectF area = captioned(p, pt(layout.memo), sheet.memoCaption, cut);
+        p.setFont(sheetFont(9));
+        p.setPen(kCaptionColor);
+        p.drawText(area.adjusted(4, 3, -4, 0), Qt::AlignLeft | Qt::AlignTop, q(sheet.noMemoText));
+        noteIfCut(p, q(sheet.noMemoText), area.width() - 8, cut);
+    } else {
+        rest = drawMemo(p, pt(layout.memo), memos, q(sheet.memoCaption));
+    }
+    p.restore();
+    return rest;
+}
+
+}  // namespace
+
+QStringList daySheetTextsCut(const DaySheet& sheet, Paper paper) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(600);
+    writer.setPageSize(QPageSize(paper == Paper::Letter ? QPageSize::Letter : QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QCPPainter painter;
+    QStringList cut;
+    if (!painter.begin(&writer)) return cut;
+    paintDayFirstPage(painter, QRectF(0, 0, writer.width(), writer.height()), sheet, paper, &cut);
+    painter.end();
+    return cut;
+}
+
+SheetBytes daySheetPdfBytes(const std::vector<DaySheet>& sheets, Paper paper) {
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        if (!sheets.empty()) writer.setTitle(q(sheets.front().title));
+        writer.setCreator(QStringLiteral("Korimet"));
+        writer.setResolution(600);
+        writer.setPageSize(QPageSize(paper == Paper::Letter ? QPageSize::Letter : QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QCPPainter painter;
+        if (!painter.begin(&writer)) return {{}, false};
+        const QRectF page(0, 0, writer.width(), writer.height());
+        for (std::size_t i = 0; i < sheets.size(); ++i) {
+            if (i > 0) writer.newPage();
+            QString rest = paintDayFirstPage(painter, page, sheets[i], paper, nullptr);
+            const DayPageLayout layout = layoutDayPage(sheets[i], paper, 0);
+            while (!rest.isEmpty()) {
+                writer.newPage();
+                rest = paintMemoPage(painter, page, rest, q(sheets[i].memoContinuedCaption),
+                                     layout.pageWidth, layout.pageHeight);
+            }
+        }
+        if (!painter.end()) return {{}, false};
+    }
+    return {bytes, true};
+}
+
+SheetWriteResult writeDaySheetPdf(const std::vector<DaySheet>& sheets, Paper paper,
+                                  const QString& path) {
+    return written(daySheetPdfBytes(sheets, paper), path);
+}
+
+SheetWriteResult sheetWriteResultOf(const SheetBytes& drawn, const DurableWrite& w) {
+    if (!drawn) return {false, true, 0, false};
     if (w.status == DurableWrite::Status::NotAFile && w.found == FileKind::Directory)
         return {false, false, EISDIR, false};  // said as the system says it
     return {static_cast<bool>(w), false, w.error, w.status == DurableWrite::Status::NotAFile};
 }
-
-}  // namespace
 
 SheetWriteResult writeSheetPdf(const LapSheet& sheet, Paper paper, const QString& path) {
     return written(sheetPdfBytes(sheet, paper), path);

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "files/durable_write.h"
+#include "sheet/day_sheet.h"
 #include "sheet/lap_sheet.h"
 
 class QCPPainter;
@@ -61,5 +63,15 @@ SheetBytes chartPngBytes(const LapSheet& sheet, int width);
 // QFile::encodeName makes it.
 SheetWriteResult writeSheetPdf(const LapSheet& sheet, Paper paper, const QString& path);
 SheetWriteResult writeChartPng(const LapSheet& sheet, int width, const QString& path);
+
+// The day's sheets in one PDF: each car on a page of its own, its memos going on over a
+// further page only when even the smallest chart leaves them too little room.
+SheetBytes daySheetPdfBytes(const std::vector<DaySheet>& sheets, Paper paper);
+SheetWriteResult writeDaySheetPdf(const std::vector<DaySheet>& sheets, Paper paper,
+                                  const QString& path);
+// As for the lap sheet: the texts of the day sheet's first page wider than their place.
+QStringList daySheetTextsCut(const DaySheet& sheet, Paper paper);
+// What a write of drawn bytes made of it: for a caller that had the bytes written elsewhere.
+SheetWriteResult sheetWriteResultOf(const SheetBytes& drawn, const DurableWrite& write);
 
 }  // namespace korimet

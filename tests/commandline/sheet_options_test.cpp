@@ -34,18 +34,24 @@ Read readSheetWords(std::vector<std::string> words) {
 
 TEST(SheetOptions, TheRendererReadsBackWhatTheVerbHandsOn) {
     const SheetRequest requests[] = {
-        {"run.krt", "sheet.pdf", "", "", 0},
-        {"run.krt", "", "chart.png", "other.krt", 640},
-        {"run.krt", "sheet.pdf", "chart.png", "", kMinPictureWidth},
+        {"run.krt", "sheet.pdf", "", "", 0, "", std::nullopt, std::nullopt},
+        {"run.krt", "", "chart.png", "other.krt", 640, "", std::nullopt, std::nullopt},
+        {"run.krt", "sheet.pdf", "chart.png", "", kMinPictureWidth, "", std::nullopt, std::nullopt},
         // Names that look like options, or hold what an option would be split at.
-        {"-run.krt", "-sheet.pdf", "--png", "--compare=other.krt", kMaxPictureWidth},
-        {"--", "-", "a=b.png", "--width", 0},
-        {"雨 上がり.krt", "\"quoted\" sheet.pdf", "", "比較 'two'.krt", 0},
+        {"-run.krt", "-sheet.pdf", "--png", "--compare=other.krt", kMaxPictureWidth, "",
+         std::nullopt, std::nullopt},
+        {"--", "-", "a=b.png", "--width", 0, "", std::nullopt, std::nullopt},
+        {"雨 上がり.krt", "\"quoted\" sheet.pdf", "", "比較 'two'.krt", 0, "", std::nullopt,
+         std::nullopt},
+        // A day's sheet: no run, and a library whose name looks like an option.
+        {"", "day.pdf", "", "", 0, "2026-12-10", std::nullopt, std::nullopt},
+        {"", "-", "", "", 0, "2024-02-29", 0, "--runs folder"},
+        {"", "day.pdf", "", "", 0, "2026-12-10", 255, "ラン 一覧"},
     };
     for (const SheetRequest& request : requests) {
         const Read read = readSheetWords(sheetArguments(request));
-        EXPECT_EQ(read.problem, "") << request.file;
-        EXPECT_EQ(read.request, request) << request.file;
+        EXPECT_EQ(read.problem, "") << request.file << request.day;
+        EXPECT_EQ(read.request, request) << request.file << request.day;
     }
 }
 
@@ -67,6 +73,23 @@ TEST(SheetOptions, WrongWordsAreNamedAsTheVerbNamesThem) {
         {{"run.krt", "--png", "a.png", "--width", "12x"},
          "wrong arguments: --width: 12x is not a whole number from 200 to 8000"},
         {{"run.krt", "--png", "a.png", "--width", "8000"}, ""},
+        {{"--day", "2026-12-10", "--pdf", "a.pdf"}, ""},
+        {{"--day", "2026-12-10", "--car", "7", "--library", "runs", "--pdf", "a.pdf"}, ""},
+        {{"--day", "2026-12-10", "--pdf", "a.pdf", "--library", ""}, "--library needs one value"},
+        {{"--day", "2026-12-10"}, "--pdf is missing"},
+        {{"--day", "2026-12-32", "--pdf", "a.pdf"},
+         "wrong arguments: --day: 2026-12-32 is not a date YYYY-MM-DD"},
+        {{"--day", "10.12.2026", "--pdf", "a.pdf"},
+         "wrong arguments: --day: 10.12.2026 is not a date YYYY-MM-DD"},
+        {{"run.krt", "--day", "2026-12-10", "--pdf", "a.pdf"}, "give FILE.krt or --day, not both"},
+        {{"--day", "2026-12-10", "--pdf", "a.pdf", "--png", "a.png"},
+         "--png does not go with --day"},
+        {{"--day", "2026-12-10", "--pdf", "a.pdf", "--compare", "b.krt"},
+         "--compare does not go with --day"},
+        {{"run.krt", "--pdf", "a.pdf", "--car", "7"}, "--car goes with --day only"},
+        {{"run.krt", "--pdf", "a.pdf", "--library", "runs"}, "--library goes with --day only"},
+        {{"--day", "2026-12-10", "--pdf", "a.pdf", "--car", "256"},
+         "wrong arguments: --car: 256 is not a whole number from 0 to 255"},
     };
     for (const auto& c : cases) {
         std::string words;

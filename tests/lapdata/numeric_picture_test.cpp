@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 #include <stdexcept>
+#include <string>
 
 #include "lapdata/numeric_picture.h"
 
@@ -54,6 +56,28 @@ TEST(NumericPicture, DifferenceHasPositiveAndNegativeSections) {
     };
     for (const auto& c : cases) EXPECT_EQ(formatDifferencePicture(c.value), c.text) << c.value;
     EXPECT_THROW(formatDifferencePicture(std::numeric_limits<double>::infinity()),
+                 std::domain_error);
+}
+
+TEST(NumericPicture, SignedHundredthsNeverSignsAZero) {
+    const PictureCase cases[] = {
+        {0.123, "+0.12"},   {-1.5, "-1.50"},      {0, "0.00"},       {-0.0, "0.00"},
+        {-0.004, "0.00"},   {0.004, "0.00"},      {-0.005, "-0.01"}, {0.005, "+0.01"},
+        {12.345, "+12.35"}, {-0.0049999, "0.00"}, {2.675, "+2.68"},  {-60.1, "-60.10"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(formatSignedHundredths(c.value), c.text) << c.value;
+    // Whatever the value, the text reads back as the value to the hundredth, and a zero is
+    // never signed.
+    std::mt19937 random(20261210);
+    std::uniform_real_distribution<double> slope(-0.05, 0.05);
+    for (int i = 0; i < 2000; ++i) {
+        const double v = slope(random);
+        const std::string text = formatSignedHundredths(v);
+        EXPECT_NE(text, "-0.00") << v;
+        EXPECT_NE(text, "+0.00") << v;
+        EXPECT_NEAR(std::stod(text), v, 0.005 + 1e-12) << v;
+    }
+    EXPECT_THROW(formatSignedHundredths(std::numeric_limits<double>::quiet_NaN()),
                  std::domain_error);
 }
 

@@ -37,6 +37,7 @@
 #include "files/data_file.h"
 #include "files/ui/memo_line_ends.h"
 #include "lapdata/lap_time.h"
+#include "lapdata/numeric_picture.h"
 #include "library/run_library.h"
 #include "library/ui/library_table_model.h"
 #include "library/ui/library_texts.h"
@@ -46,6 +47,7 @@
 #include "session/run_session.h"
 #include "session/system_path.h"
 #include "sheet/lap_sheet.h"
+#include "sheet/sheet_texts.h"
 #include "sheet/ui/lap_sheet_commands.h"
 #include "shell/ui/main_window.h"
 #include "support/double_press.h"
@@ -938,6 +940,81 @@ TEST_F(RunLibraryTest, EveryTextOfTheWindowFits) {
     EXPECT_EQ(listed(test::cutTexts(w)), "");
 }
 
+// The selected run's day as a sheet, from the library window alone: the path asked through the
+// dialogs where sheets go, the PDF written on the store's thread, every car of the day or the
+// car filtered for; a path that cannot be written is named and nothing is left there.
+TEST_F(RunLibraryTest, TheSelectedRunsDayBecomesADaySheet) {
+    keep(runWithLaps({61.0, 60.5, 62.0}), {2026, 12, 10, 9, 0, 0});
+    const std::string late = keep(runWithLaps({60.0, 60.8}), {2026, 12, 10, 14, 0, 0});
+    keep(runWithLaps({70.0, 71.0}, kNoTargetTime, 0, 12), {2026, 12, 10, 11, 0, 0});
+    keep(runWithLaps({59.0, 59.5}), {2026, 12, 9, 9, 0, 0});
+    LibraryWindow& w = openLibraryWindow();
+    auto* button = w.findChild<QPushButton*>(texts::kDaySheetCommandName);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->window(), &w);
+    EXPECT_EQ(button->text(), QString::fromUtf8(texts::kDaySheetCommand));
+    for (const QAction* a : window->findChildren<QAction*>())
+        EXPECT_NE(a->text(), QString::fromUtf8(texts::kDaySheetCommand));
+    const auto pages = [](const fs::path& pdf) {
+        const std::string bytes = readBytes(pdf);
+        const auto count = [&](const std::string& what) {
+            int n = 0;
+            for (auto at = bytes.find(what); at != std::string::npos; at = bytes.find(what, at + 1))
+                ++n;
+            return n;
+        };
+        return count("/Type /Page") - count("/Type /Pages");
+    };
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+
+    selectRows(w, {rowOf(w, late)});
+    EXPECT_TRUE(button->isEnabled());
+    dialogs->calls.clear();
+    const fs::path sheets = dir.path() / "sheets";
+    fs::create_directories(sheets);
+    dialogs->answers.push_back(QString::fromStdString((sheets / "day").string()));
+    button->click();
+    ASSERT_EQ(dialogs->calls.size(), 1u);
+    EXPECT_EQ(dialogs->calls[0].kind, FakeDialogs::Kind::SavePath);
+    EXPECT_EQ(dialogs->calls[0].title, QString::fromUtf8(texts::kSaveDaySheetTitle));
+    EXPECT_EQ(dialogs->calls[0].defaultText, QDir(documents).filePath("2026-12-10_day.pdf"));
+    ASSERT_TRUE(settled(w));
+    EXPECT_TRUE(readBytes(sheets / "day.pdf").starts_with("%PDF-"));
+    EXPECT_EQ(pages(sheets / "day.pdf"), 2);  // cars 7 and 12
+    EXPECT_TRUE(w.findChild<QLabel*>("libraryStatusLine")
+                    ->text()
+                    .contains(QString::fromStdString((sheets / "day.pdf").string())));
+
+    // The car filtered for alone, suggested where the last sheet went.
+    auto* cars = w.findChild<QComboBox*>("carFilter");
+    cars->setCurrentIndex(cars->findData(7));
+    selectRows(w, {rowOf(w, late)});
+    dialogs->answers.push_back(QString::fromStdString((sheets / "seven.pdf").string()));
+    button->click();
+    ASSERT_EQ(dialogs->calls.size(), 2u);
+    EXPECT_EQ(dialogs->calls[1].defaultText,
+              QString::fromStdString((sheets / "2026-12-10_car07_day.pdf").string()));
+    ASSERT_TRUE(settled(w));
+    EXPECT_EQ(pages(sheets / "seven.pdf"), 1);
+
+    // Nowhere to write: said with the name; cancelled: nothing at all.
+    const fs::path nowhere = dir.path() / "missing" / "day.pdf";
+    dialogs->answers = {QString::fromStdString(nowhere.string()), QString()};
+    button->click();
+    ASSERT_TRUE(settled(w));
+    ASSERT_EQ(dialogs->calls.size(), 4u);
+    EXPECT_EQ(dialogs->calls[3].kind, FakeDialogs::Kind::Message);
+    EXPECT_TRUE(dialogs->calls[3].text.contains(QString::fromStdString(nowhere.string())))
+        << dialogs->calls[3].text.toStdString();
+    EXPECT_FALSE(fs::exists(nowhere.parent_path()));
+    button->click();
+    ASSERT_EQ(dialogs->calls.size(), 5u);
+    EXPECT_EQ(dialogs->calls[4].kind, FakeDialogs::Kind::SavePath);
+    std::set<std::string> written;
+    for (const auto& e : fs::directory_iterator(sheets)) written.insert(e.path().filename());
+    EXPECT_EQ(written, (std::set<std::string>{"day.pdf", "seven.pdf"}));
+}
+
 // A memo that read with a warning says so above the box, where it would be saved from.
 TEST_F(RunLibraryTest, AMemoReadWithAWarningSaysSoAboveTheBox) {
     struct Case {
@@ -1266,6 +1343,11 @@ TEST_F(RunLibraryTest, SuspectLapsUnconfirmedBestsAndCorrectionsGoingWithTheirRu
     const LapData pressed = runWithLaps({60.0, 60.5, 0.4, 60.1, 61.0, 120.5, 60.2});
     const std::string clean = keep(runWithLaps({60.3, 60.8, 60.6}), {2026, 12, 10, 9, 0, 0});
     const std::string raw = keep(pressed, {2026, 12, 10, 10, 0, 0});
+    // A pace a shade faster than flat: no sign for what rounds to nothing. Another car's, so
+    // that car 7's trend below stays as it is.
+    const LapData flatLaps = runWithLaps({60.0, 60.0, 60.0, 59.99}, kNoTargetTime, 0, 8);
+    ASSERT_LT(*viewRun(flatLaps).pace.trend, 0.0);
+    const std::string flat = keep(flatLaps, {2026, 12, 10, 8, 0, 0});
     // Another run with the same laps (a race length set): a run of its own.
     LapData pressedInARace = pressed;
     pressedInARace.raceMinutes = 20;
@@ -1290,7 +1372,9 @@ TEST_F(RunLibraryTest, SuspectLapsUnconfirmedBestsAndCorrectionsGoingWithTheirRu
     const RunPace pace = viewRun(corrections).pace;
     EXPECT_EQ(cell(fixed, LibraryTableModel::kBestThree),
               QString::fromStdString(lapTimeOrPlaceholder(pace.bestThree->total)) + " (5-7)");
-    EXPECT_EQ(cell(fixed, LibraryTableModel::kPaceTrend), QString::asprintf("%+.2f", *pace.trend));
+    EXPECT_EQ(cell(fixed, LibraryTableModel::kPaceTrend),
+              QString::fromStdString(formatSignedHundredths(*pace.trend)));
+    EXPECT_EQ(cell(flat, LibraryTableModel::kPaceTrend), "0.00");
     // Beside the numbers they go with, the memo still last.
     QHeaderView* header = table(w).horizontalHeader();
     EXPECT_EQ(header->visualIndex(LibraryTableModel::kSuspect),

@@ -171,6 +171,45 @@ TEST(LapSheet, MarksTheLapsAsTheWindowDoes) {
               std::vector<LapMark>(3, LapMark::None));
 }
 
+// The legend says what a corner beside a lap's number means, only on a sheet that has one.
+TEST(LapSheet, TheLegendExplainsTheLapMarksItHas) {
+    const auto markMeanings = [](const LapSheet& sheet) {
+        std::vector<std::pair<LapMark, std::string>> found;
+        for (const SheetLegendEntry& e : sheet.legend)
+            if (e.lapMark != LapMark::None) found.emplace_back(e.lapMark, e.meaning);
+        return found;
+    };
+    using Meanings = std::vector<std::pair<LapMark, std::string>>;
+    SheetInput in = inputFor(test::doublePressRun());
+    EXPECT_EQ(markMeanings(buildLapSheet(in)),
+              (Meanings{{LapMark::Short, texts::kSuspectMeaning}}));
+    RunCorrections corrections(test::doublePressRun());
+    ASSERT_EQ(corrections.apply({CorrectionKind::MergeIntoNext, test::kDoublePressLap}),
+              CorrectionRefusal::None);
+    in.run.view = viewRun(corrections);
+    EXPECT_EQ(markMeanings(buildLapSheet(in)),
+              (Meanings{{LapMark::Corrected, texts::kCorrectedMeaning}}));
+    EXPECT_EQ(markMeanings(buildLapSheet(inputFor(runWithLaps({61.0, 62.0, 61.5})))), Meanings{});
+}
+
+// A pace that rounds to nothing is flat, never "-0.00".
+TEST(LapSheet, AFlatPaceHasNoSign) {
+    const struct {
+        LapData data;
+        const char* pace;
+    } cases[] = {
+        {runWithLaps({60.0, 60.0, 60.0, 59.99}), "0.00秒/周"},
+        {runWithLaps({60.0, 60.0, 60.0, 60.01}), "0.00秒/周"},
+        {runWithLaps({60.0, 60.0, 60.0}), "0.00秒/周"},
+        {runWithLaps({60.0, 60.5, 61.0}), "+0.50秒/周"},
+        {runWithLaps({61.0, 60.5, 60.0}), "-0.50秒/周"},
+    };
+    for (const auto& c : cases) {
+        const LapSheet sheet = buildLapSheet(inputFor(c.data));
+        EXPECT_EQ(sheet.statistics[7], (SheetField{texts::kPaceTrendCaption, c.pace})) << c.pace;
+    }
+}
+
 TEST(LapSheet, HeaderOfAnUnsavedRunWithoutTargetOrRace) {
     const LapSheet sheet = buildLapSheet(inputFor(runWithLaps({60.0}), ""));
     EXPECT_EQ(sheet.header[2].value, "N.A.");

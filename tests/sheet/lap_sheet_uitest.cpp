@@ -38,6 +38,7 @@
 #include "support/fake_dialogs.h"
 #include "support/frames.h"
 #include "support/shown_texts.h"
+#include "support/track_day.h"
 #include "support/window_fixture.h"
 
 namespace korimet {
@@ -276,6 +277,8 @@ TEST_F(LapSheetWindow, WithNoRunThereIsNothingToPrint) {
     }
 }
 
+std::vector<std::string> pdfLines(const QString& path);
+
 // The other run of a comparison is described, not only named, and the chart of two runs is
 // drawn without complaint on standard error.
 TEST_F(LapSheetWindow, TheComparedRunIsDescribedAndDrawnQuietly) {
@@ -302,6 +305,17 @@ TEST_F(LapSheetWindow, TheComparedRunIsDescribedAndDrawnQuietly) {
     qInstallMessageHandler(previous);
     EXPECT_TRUE(drawn);
     EXPECT_EQ(complaints, std::vector<std::string>{});
+
+    // What the box says of the other run is on the page, not only in the model.
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) return;
+    const QString pdf = dir.filePath("compared.pdf");
+    ASSERT_TRUE(writeSheetPdf(sheet, Paper::A4, pdf));
+    std::string text;
+    for (const std::string& line : pdfLines(pdf)) text += line + "\n";
+    for (const SheetField& f : sheet.comparison->details)
+        EXPECT_NE(text.find(f.value), std::string::npos) << f.value << "\n" << text;
+    for (const SheetField& f : sheet.comparison->differences)
+        EXPECT_NE(text.find(f.value), std::string::npos) << f.value << "\n" << text;
 }
 
 TEST(SheetPdf, LetterPaperGivesALetterPage) {
@@ -383,6 +397,21 @@ LapData trackDayRun(int laps, double pace) {
     return d;
 }
 
+// Laps 10-12 the best three, and a double press on lap 4 merged into the next lap.
+RunView lateBestThreeView() {
+    LapData pressed = test::lapsAround(62.0, 27, 7, 61.5);
+    pressed.raceMinutes = 20;
+    // Lap 4 pressed twice: 0.4 s, and the rest of the lap after it.
+    for (int i = 26; i > 3; --i)
+        pressed.laps[static_cast<std::size_t>(i + 1)] = pressed.laps[static_cast<std::size_t>(i)];
+    pressed.laps[4] = pressed.laps[3] - 0.4;
+    pressed.laps[3] = 0.4;
+    pressed.lapCount = 28;
+    RunCorrections corrections(pressed);
+    corrections.apply({CorrectionKind::MergeIntoNext, 3});
+    return viewRun(corrections);
+}
+
 // Every word a sheet puts on the page but the racer's memo.
 std::vector<std::string> wordsOf(const LapSheet& s) {
     std::vector<std::string> words = {
@@ -441,6 +470,13 @@ TEST_F(LapSheetInEnglish, TheSheetIsInEnglishButForTheRunsOwnWordsAndItsDataStay
                   SheetDateTime{2026, 12, 9, 10, 0, 0}}},
         {{viewRun(trackDayRun(60, 62.0)), ""}, "", date, std::nullopt},  // unsaved, every slot
         {{viewRun(runWithLaps({})), "/runs/empty.krt"}, "", date, std::nullopt},
+        // The best three late in the run, its laps' numbers two digits wide, and a corrected
+        // lap whose mark the legend explains.
+        {{lateBestThreeView(), "/runs/2026-12-10/150000-car07.krt"},
+         "",
+         date,
+         SheetRun{viewRun(test::lapsAround(61.0, 30)), "/runs/2026-12-09/100000-car07.krt",
+                  SheetDateTime{2026, 12, 9, 10, 0, 0}}},
     };
     for (const SheetInput& input : cases) {
         const std::string what = input.run.fileName;
@@ -449,8 +485,10 @@ TEST_F(LapSheetInEnglish, TheSheetIsInEnglishButForTheRunsOwnWordsAndItsDataStay
         const LapSheet english = buildLapSheet(input, uiWording());
         EXPECT_EQ(japaneseWords(wordsOf(english)), std::vector<std::string>{}) << what;
         EXPECT_EQ(english.memo, japanese.memo) << what;
-        for (Paper paper : {Paper::A4, Paper::Letter})
+        for (Paper paper : {Paper::A4, Paper::Letter}) {
             EXPECT_EQ(sheetTextsCut(english, paper), QStringList{}) << what;
+            EXPECT_EQ(sheetTextsCut(japanese, paper), QStringList{}) << what;
+        }
         // Lap times, dates, numbers and file names are the same in either language.
         EXPECT_EQ(english.laps, japanese.laps) << what;
         EXPECT_EQ(english.chart, japanese.chart) << what;
@@ -472,6 +510,9 @@ TEST_F(LapSheetInEnglish, TheSheetIsInEnglishButForTheRunsOwnWordsAndItsDataStay
         EXPECT_EQ(wordsOf(buildLapSheet(input, uiWording())), wordsOf(japanese)) << what;
     }
     EXPECT_EQ(buildLapSheet(cases[0]).title, "ラップシート  車番07");
+    EXPECT_EQ(buildLapSheet(cases[3]).statistics[6].caption, "ベスト3周 (10-12)");
+    ASSERT_EQ(cases[3].run.view.marks.size(), 27u);
+    EXPECT_EQ(cases[3].run.view.marks[3], LapMark::Corrected);
     // The check sees a caption too wide for its field.
     LapSheet wide = buildLapSheet(cases[0]);
     wide.statistics[0].caption = std::string(40, 'W');

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "corrections/correction_file.h"
+#include "corrections/run_view.h"
 #include "files/data_file.h"
 #include "files/file_texts.h"
 #include "lapdata/lap_time.h"
@@ -25,6 +26,7 @@
 #include "support/run_cli.h"
 #include "support/special_files.h"
 #include "support/temp_dir.h"
+#include "support/track_day.h"
 
 namespace korimet {
 namespace {
@@ -491,6 +493,135 @@ TEST_F(SheetCli, TheSheetIsInTheLocalesLanguage) {
             EXPECT_NE(all.find(word), std::string::npos) << c.lang << ": " << word << "\n" << all;
         EXPECT_NE(all.find("雨上がり、路面は半乾き。"), std::string::npos) << c.lang;
         EXPECT_NE(all.find(formatLapTime(data.laps[0])), std::string::npos) << c.lang;
+    }
+}
+
+// A track day in a library of its own: car 7 twice (the second out of order on disk), car 12
+// once, and car 7 the day before.
+class DaySheetCli : public SheetCli {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(SheetCli::SetUp());
+        test::keepInLibrary(library, {2026, 12, 10, 14, 5, 0}, test::lapsAround(61.0, 22), "");
+        test::keepInLibrary(library, {2026, 12, 10, 9, 0, 30}, test::lapsAround(62.0, 25),
+                            "朝一、路面が冷たい\r\n二行目");
+        test::keepInLibrary(library, {2026, 12, 10, 11, 0, 0}, test::lapsAround(70.0, 18, 12),
+                            "car twelve");
+        test::keepInLibrary(library, {2026, 12, 9, 16, 0, 0}, test::lapsAround(60.5, 20), "");
+    }
+    std::string pdfText(const fs::path& pdf) const {
+        return output("pdftotext -enc UTF-8 " + quoted(pdf) + " -");
+    }
+    int pages(const fs::path& pdf) const {
+        std::smatch m;
+        const std::string info = output("pdfinfo " + quoted(pdf));
+        return std::regex_search(info, m, std::regex("\nPages: +([0-9]+)\n")) ? std::stoi(m[1])
+                                                                              : -1;
+    }
+    fs::path library = dir.path() / "runs";
+};
+
+TEST_F(DaySheetCli, APagePerCarOfTheDayOrOfTheCarAsked) {
+    const fs::path pdf = dir.path() / "day.pdf";
+    const std::string day = "sheet --day 2026-12-10 --library " + quoted(library);
+    ASSERT_EQ(runCliIn("ja_JP.UTF-8", day + " --pdf " + quoted(pdf)).status, 0);
+    ASSERT_TRUE(readBytes(pdf).starts_with("%PDF-"));
+    if (!haveTool("pdftotext") || !haveTool("pdfinfo")) GTEST_SKIP() << "poppler-utils missing";
+    EXPECT_EQ(pages(pdf), 2);
+    std::string text = pdfText(pdf);
+    for (const char* word : {"1日のシート", "車番07", "車番12", "2026-12-10", "09:00", "14:05",
+                             "11:00", "朝一、路面が冷たい", "car twelve", "自己ベスト"}) {
+        EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
+    }
+    EXPECT_EQ(text.find("二行目"), std::string::npos) << "only a memo's first line";
+    // The personal best, from the day before, against the day's best.
+    const LapData before = test::lapsAround(60.5, 20);
+    EXPECT_NE(text.find(formatLapTime(*viewRun(before).confirmedBest) + " (2026-12-09)"),
+              std::string::npos)
+        << text;
+
+    ASSERT_EQ(runCliIn("C", day + " --car 12 --pdf " + quoted(pdf)).status, 0);
+    EXPECT_EQ(pages(pdf), 1);
+    text = pdfText(pdf);
+    for (const char* word : {"Day Sheet", "Car 12", "11:00", "car twelve"})
+        EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
+    EXPECT_EQ(text.find("Car 07"), std::string::npos) << text;
+}
+
+// Without --library the day comes from the library the window keeps, as runs finds it.
+TEST_F(DaySheetCli, TheDefaultLibraryIsTheWindows) {
+    const fs::path home = dir.path() / "home";
+    const fs::path data = home / ".local" / "share";
+    fs::create_directories(data / "Korimet");
+    fs::create_symlink(library, data / "Korimet" / "runs");
+    const fs::path pdf = dir.path() / "default.pdf";
+    const std::string env = "HOME=" + quoted(home) +
+                            " XDG_CONFIG_HOME=" + quoted(home / ".config") +
+                            " XDG_DATA_HOME=" + quoted(data) + " ";
+    ASSERT_EQ(test::runCommand(env + quoted(fs::path(KORIMET_CLI)) +
+                               " sheet --day 2026-12-09 --pdf " + quoted(pdf))
+                  .status,
+              0);
+    EXPECT_TRUE(readBytes(pdf).starts_with("%PDF-"));
+    // A default library not made yet holds no runs: said as for any empty day.
+    fs::remove(data / "Korimet" / "runs");
+    const test::CliResult none = test::runCommand(
+        "env -u LC_ALL -u LC_MESSAGES LANG=C " + env + quoted(fs::path(KORIMET_CLI)) +
+        " sheet --day 2026-12-09 --pdf " + quoted(pdf) + " 2>&1 >/dev/null");
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.out, "korimet-cli sheet: no runs on 2026-12-09 in the run library " +
+                            (data / "Korimet" / "runs").string() + "\n");
+}
+
+// A day without runs says which day (and car) and exits 1; a library that cannot be read, or
+// arguments that make no day's sheet, exit 2; an output there already stays as it was.
+TEST_F(DaySheetCli, RefusalsNameTheDayTheCarOrTheFolderAndLeaveTheOutput) {
+    const fs::path pdf = dir.path() / "kept.pdf";
+    test::writeBytes(pdf.string(), "old sheet");
+    const fs::path missing = dir.path() / "no-library";
+    const std::string lib = " --library " + quoted(library) + " --pdf " + quoted(pdf);
+    const struct {
+        std::string args;
+        int status;
+        std::string english;
+        std::string japanese;  // empty: not checked
+    } cases[] = {
+        {"--day 2026-12-11" + lib, 1,
+         "no runs on 2026-12-11 in the run library " + library.string(),
+         "2026-12-11 のランはラン一覧 " + library.string() + " にありません"},
+        {"--day 2026-12-10 --car 3" + lib, 1,
+         "no runs on 2026-12-10 of car 3 in the run library " + library.string(),
+         "2026-12-10 の車番 3 のランはラン一覧 " + library.string() + " にありません"},
+        {"--day 2026-12-10 --library " + quoted(missing) + " --pdf " + quoted(pdf), 2,
+         "cannot read the folder: " + missing.string(), ""},
+        {"--day 2026-02-30" + lib, 2, "wrong arguments: --day: 2026-02-30 is not a date YYYY-MM-DD",
+         "引数が正しくありません: --day: 2026-02-30 は YYYY-MM-DD の日付ではありません"},
+        {quoted(run) + " --day 2026-12-10" + lib, 2, "give FILE.krt or --day, not both", ""},
+        {"--day 2026-12-10 --library " + quoted(library), 2, "--pdf is missing", ""},
+        {"--day 2026-12-10 --png " + quoted(dir.path() / "c.png") + lib, 2,
+         "--png does not go with --day", ""},
+        {"--day 2026-12-10 --compare " + quoted(other) + lib, 2, "--compare does not go with --day",
+         ""},
+        {quoted(run) + " --car 7 --pdf " + quoted(pdf), 2, "--car goes with --day only", ""},
+        {quoted(run) + lib, 2, "--library goes with --day only", ""},
+        {"--day 2026-12-10 --car 256" + lib, 2,
+         "wrong arguments: --car: 256 is not a whole number from 0 to 255", ""},
+    };
+    const std::set<std::string> before = entries(dir.path());
+    for (const auto& c : cases) {
+        for (const auto& [lang, said] :
+             {std::pair{"C", c.english}, std::pair{"ja_JP.UTF-8", c.japanese}}) {
+            const test::CliResult r =
+                runCliIn(lang, "sheet " + c.args + " 2>&1 >/dev/null | grep -v '^QStandardPaths'");
+            if (!said.empty()) {
+                EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1).find("korimet-cli sheet: " + said),
+                          0u)
+                    << lang << " " << c.args << ": " << r.out;
+            }
+        }
+        EXPECT_EQ(runCli("sheet " + c.args + " 2>/dev/null").status, c.status) << c.args;
+        EXPECT_EQ(readBytes(pdf), "old sheet") << c.args;
+        EXPECT_EQ(entries(dir.path()), before) << c.args;
     }
 }
 
