@@ -147,13 +147,12 @@ std::string pitStateJson(const PitState& state) {
         Json standing = nullptr;
         if (e.readable() && e.carId) {
             const auto held = personalBest.find(*e.carId);
-            const std::optional<double> before =
-                held == personalBest.end() ? std::nullopt : std::optional<double>(held->second);
-            standing = {{"before", optionalNumber(before)},
-                        {"newBest", before && e.confirmedBest && *e.confirmedBest < *before}};
-            if (e.confirmedBest && (!before || *e.confirmedBest < *before)) {
-                personalBest[*e.carId] = *e.confirmedBest;
-            }
+            const bool hasBefore = held != personalBest.end();
+            const double before = hasBefore ? held->second : 0.0;
+            const bool beaten = e.confirmedBest && (!hasBefore || *e.confirmedBest < before);
+            standing = {{"before", hasBefore ? Json(before) : Json(nullptr)},
+                        {"newBest", hasBefore && beaten}};
+            if (beaten) personalBest[*e.carId] = *e.confirmedBest;
         }
         row["personalBest"] = std::move(standing);
         if (e.readable() && e.carId && e.statistics.counted > 0) {
