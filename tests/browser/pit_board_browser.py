@@ -137,7 +137,7 @@ def main(argv):
     # Yesterday's bests: car 7 1:01.50, car 12 52.80, the cars of the speech cases 1:01.50.
     keep(library, YESTERDAY, "100000", 7, [61.9, 61.5, 62.0])
     keep(library, YESTERDAY, "100100", 12, [53.1, 52.8, 53.0])
-    for car in range(21, 26):
+    for car in range(21, 27):
         keep(library, YESTERDAY, f"1102{car}", car, [61.8, 61.5, 61.9])
     # This morning: car 7 slower than its best, car 12 a new personal best with a lap to check.
     keep(library, TODAY, "000100", 7, [62.1, 61.8, 61.95])
@@ -244,10 +244,14 @@ def main(argv):
              ["23号車、ベスト 1分1秒70"]),
             ("no voice for the language", "ja-JP", [EN], True, [61.6, 61.21, 61.7], []),
             ("a suspect best waits", "en-US", [EN], True, [61.9, 61.8, 2.41, 59.6, 61.7], []),
+            ("another car than the filter's", "en-US", [EN], True, [61.6, 61.21, 61.7], []),
         ]
+        choose_car = "const s = document.getElementById('car'); s.value = arguments[0];" \
+                     "s.dispatchEvent(new Event('change'))"
         for number, (what, lang, voices, tap, laps, said) in enumerate(cases):
             car = 21 + number
             page.open(lang, voices)
+            page.js(choose_car, "21" if what.startswith("another car") else "")
             if tap:
                 page.js("document.getElementById('speak').click()")
             before = len(page.day_names())
@@ -273,6 +277,7 @@ def main(argv):
                 wait_for(lambda: want in [s["text"] for s in page.js("return window.__spoken")],
                          10, f"{what}: said once corrected")
                 assert [s["text"] for s in page.js("return window.__spoken")].count(want) == 1
+        page.js(choose_car, "")
         found = errors(driver)
         assert found == [], f"console errors: {found}"
         print("pit board in chromium: board, filter, themes, scaled charts, speech")
