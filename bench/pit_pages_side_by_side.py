@@ -59,7 +59,10 @@ class PageProxy:
         client.settimeout(10)
         head = b""
         while b"\r\n\r\n" not in head:
-            chunk = client.recv(4096)
+            try:
+                chunk = client.recv(4096)
+            except OSError:  # a connection the browser opened ahead and never used
+                chunk = b""
             if not chunk:
                 client.close()
                 return
