@@ -119,10 +119,11 @@ def frames(emulator, work, count):
     return [data[i * FRAME_BYTES:(i + 1) * FRAME_BYTES] for i in range(count)]
 
 
-def start_listener(cli, device, work):
-    process = subprocess.Popen([cli, "listen", device, "--out", os.path.join(work, "runs"),
-                                "--serve", "127.0.0.1:0"], stdout=subprocess.DEVNULL,
-                               stderr=subprocess.PIPE)
+def start_listener(cli, device, work, library=False):
+    """Runs go to a folder of the work's, or with `library` to the library of $HOME."""
+    keep = [] if library else ["--out", os.path.join(work, "runs")]
+    process = subprocess.Popen([cli, "listen", device] + keep + ["--serve", "127.0.0.1:0"],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     line = re.compile(rb"^pit view: http://127\.0\.0\.1:(\d+)/\?code=(\w+)$")
     seen = b""
     deadline = time.monotonic() + 20
@@ -189,6 +190,11 @@ def lap_texts(driver):
         ".map(td => td.textContent)")
 
 
+def shown_text(lap):
+    """A lap as the page shows it: under a minute as 7.12, else as the window does."""
+    return f"{lap['seconds']:.2f}" if lap["seconds"] < 60 else lap["text"]
+
+
 def main(argv):
     if len(argv) != 3:
         print(__doc__, file=sys.stderr)
@@ -216,7 +222,7 @@ def main(argv):
         os.write(master, sent[0])
         first = wait_for(lambda: lap_texts(driver), 10, "the first frame on the page")
         first_run = state_json(port, code)["shown"]["run"]
-        expected = [lap["text"] for lap in first_run["laps"]]
+        expected = [shown_text(lap) for lap in first_run["laps"]]
         assert first == expected, f"page {first} vs state {expected}"
         found = errors(driver)
         assert found == [], f"console errors: {found}"
@@ -229,7 +235,7 @@ def main(argv):
         os.write(master, sent[1])
         wait_for(lambda: state_json(port, code)["shown"]["run"] != first_run, 10,
                  "the second frame received")
-        expected = [lap["text"] for lap in state_json(port, code)["shown"]["run"]["laps"]]
+        expected = [shown_text(lap) for lap in state_json(port, code)["shown"]["run"]["laps"]]
         back_at = time.monotonic()
         proxy.restore()
         wait_for(lambda: link() == ["live", ""] and lap_texts(driver) == expected, 10,

@@ -13,6 +13,7 @@
 #include "pit/request_check.h"
 #include "support/double_press.h"
 #include "support/files.h"
+#include "support/frames.h"
 #include "support/run_cli.h"
 #include "support/temp_dir.h"
 
@@ -219,7 +220,9 @@ TEST(PitState, CarriesEveryLapOfRandomRuns) {
         PitState state;
         state.shown =
             PitRun{viewRun(randomRun(engine)), "memo " + std::to_string(i) + " \xE3\x81\x82", ""};
-        if (i % 2) state.comparison = PitRun{viewRun(randomRun(engine)), "", "/runs/other.krt"};
+        if (i % 2) {
+            state.comparison = PitRun{viewRun(randomRun(engine)), "", "/runs/day/other.krt"};
+        }
         const auto j = nlohmann::json::parse(pitStateJson(state));
         const LapData& d = state.shown->run.data;
         const auto& run = j["shown"]["run"];
@@ -232,7 +235,7 @@ TEST(PitState, CarriesEveryLapOfRandomRuns) {
         EXPECT_EQ(j["shown"]["path"], nullptr);
         if (state.comparison) {
             EXPECT_EQ(j["comparison"]["run"]["carId"], state.comparison->run.data.carId);
-            EXPECT_EQ(j["comparison"]["path"], "/runs/other.krt");
+            EXPECT_EQ(j["comparison"]["name"], "other.krt");
         } else {
             EXPECT_TRUE(j["comparison"].is_null());
         }
@@ -271,11 +274,10 @@ TEST(PitState, DayRunsAndEachCarsTrend) {
     const auto j = nlohmann::json::parse(pitStateJson(state));
     EXPECT_TRUE(j["shown"].is_null());
     EXPECT_EQ(j["day"], "2026-12-10");
-    std::vector<std::string> paths;
-    for (const auto& r : j["dayRuns"]) paths.push_back(r["path"]);
-    EXPECT_EQ(paths, (std::vector<std::string>{
-                         "2026-12-10/140000-car07.krt", "2026-12-10/141000-car03.krt",
-                         "2026-12-10/150000-car07.krt", "2026-12-10/broken.krt"}));
+    std::vector<std::string> names;
+    for (const auto& r : j["dayRuns"]) names.push_back(r["name"]);
+    EXPECT_EQ(names, (std::vector<std::string>{"140000-car07.krt", "141000-car03.krt",
+                                               "150000-car07.krt", "broken.krt"}));
     EXPECT_FALSE(j["dayRuns"][3]["readable"]);
     EXPECT_TRUE(j["dayRuns"][3]["statistics"].is_null());
     ASSERT_EQ(j["cars"].size(), 2u);
@@ -327,7 +329,163 @@ TEST(PitState, ShowsTheRunAsShowJsonPrintsIt) {
         state.shown = PitRun{viewRun(data), memo, std::filesystem::absolute(file).string()};
         auto j = nlohmann::json::parse(pitStateJson(state))["shown"];
         j.erase("statistics");
-        EXPECT_EQ(j, nlohmann::json::parse(shown.out));
+        EXPECT_EQ(j["date"].get<std::string>().size(), 19u) << j["date"];
+        j.erase("date");
+        j.erase("raceLongerThanRun");
+        // The page names the file and never its folder.
+        auto expected = nlohmann::json::parse(shown.out);
+        const std::string name = file.filename().string();
+        expected["path"] = name;
+        expected["labels"]["Label3"] = name;
+        EXPECT_EQ(j, expected);
+    }
+}
+
+}  // namespace
+}  // namespace korimet::pit
+
+namespace korimet::pit {
+namespace {
+
+// A folder name as a racer's laptop may have it: a user's name, spaces, accents, Japanese.
+std::string randomFolderName(std::mt19937& engine) {
+    static const std::vector<std::string> pieces = {"a",
+                                                    "k",
+                                                    "Q",
+                                                    "z",
+                                                    "7",
+                                                    " ",
+                                                    "_",
+                                                    "-",
+                                                    "'",
+                                                    "\xC3\xA9",
+                                                    "\xC3\xB8",
+                                                    "\xE3\x81\x82",
+                                                    "\xE5\xA4\xAA",
+                                                    "\xE9\x83\x8E",
+                                                    "\xD0\x96",
+                                                    "\xCE\xBB"};
+    std::string name = "u";
+    const int length = 6 + static_cast<int>(engine() % 8);
+    for (int i = 0; i < length; ++i) name += pieces[engine() % pieces.size()];
+    return name + "x";
+}
+
+// Whatever library folder a racer keeps, neither the shown run, the compared one nor the
+// day's runs bring a piece of it to the page: names and dates only.
+TEST(PitState, NoPartOfTheLibraryFolderReachesThePage) {
+    std::mt19937 engine(4711);
+    for (int round = 0; round < 25; ++round) {
+        test::TempDir dir("korimet-pit");
+        std::vector<std::string> folders = {dir.path().filename().string()};
+        std::filesystem::path library = dir.path();
+        for (int depth = 1 + static_cast<int>(engine() % 3); depth > 0; --depth) {
+            folders.push_back(randomFolderName(engine));
+            library /= folders.back();
+        }
+        const LocalTime today{2026, 12, 10, 9, 0, 0};
+        std::vector<std::string> kept;
+        for (int run = 0; run < 3; ++run) {
+            const LocalTime when{2026, 12, run == 0 ? 9 : 10, 9 + run, 0, 0};
+            const KeptRun k = keepRun(library.string(), randomRun(engine), when, "k3mx");
+            ASSERT_TRUE(k) << library;
+            kept.push_back(k.path);
+        }
+        // A run filed below a folder of the racer's own inside the library.
+        folders.push_back(randomFolderName(engine));
+        const std::filesystem::path own = library / folders.back() / "2026-12-10";
+        std::filesystem::create_directories(own);
+        ASSERT_TRUE(saveDataFile((own / "120000-car07.krt").string(), randomRun(engine), "x"));
+
+        PitState state;
+        state.day = today;
+        state.dayRuns = runsOfDay(scanLibrary(library.string()), today);
+        ASSERT_EQ(state.dayRuns.size(), 3u);
+        state.shown = PitRun{viewRun(randomRun(engine)), "memo", kept[1]};
+        state.comparison =
+            PitRun{viewRun(randomRun(engine)), "", (own / "120000-car07.krt").string()};
+        const std::string json = pitStateJson(state);
+        for (const std::string& folder : folders) {
+            EXPECT_EQ(json.find(folder), std::string::npos) << folder << " in " << json;
+        }
+        EXPECT_EQ(json.find(dir.path().parent_path().string() + "/"), std::string::npos) << json;
+        const auto j = nlohmann::json::parse(json);
+        EXPECT_EQ(j["shown"]["path"], pit::runName(kept[1]));
+        EXPECT_EQ(j["shown"]["date"], "2026-12-10T10:00:00");
+        EXPECT_EQ(j["comparison"]["name"], "120000-car07.krt");
+        EXPECT_EQ(j["comparison"]["date"], "2026-12-10T12:00:00");
+    }
+}
+
+// Each run of the day against its car's personal best before it: the best of earlier days,
+// then of the day's runs before it. A suspect best is neither a new best nor the bar.
+TEST(PitState, EachRunStandsAgainstItsCarsBestBeforeIt) {
+    auto entry = [](LocalTime when, int car, std::optional<double> confirmed, double best) {
+        LibraryEntry e;
+        e.path = "x/" + std::to_string(when.day) + std::to_string(when.hour) + ".krt";
+        e.downloaded = when;
+        e.carId = car;
+        e.content = DataFileContent{};
+        e.statistics.counted = 10;
+        e.statistics.best = best;
+        e.confirmedBest = confirmed;
+        e.suspectLaps = confirmed && *confirmed == best ? 0 : 1;
+        return e;
+    };
+    const std::vector<LibraryEntry> entries = {
+        entry({2026, 12, 1, 9, 0, 0}, 7, 52.40, 52.40),    // an earlier day
+        entry({2026, 12, 3, 9, 0, 0}, 7, 52.10, 52.10),    // the best before the day
+        entry({2026, 12, 10, 9, 0, 0}, 7, 52.30, 52.30),   // slower
+        entry({2026, 12, 10, 10, 0, 0}, 7, 52.05, 52.05),  // a new best
+        entry({2026, 12, 10, 11, 0, 0}, 7, 52.20, 2.40),   // a double press is not a best
+        entry({2026, 12, 10, 12, 0, 0}, 7, 52.00, 52.00),  // beats the day's new best
+        entry({2026, 12, 10, 13, 0, 0}, 3, 49.00, 49.00),  // a car's first run ever
+        entry({2026, 12, 10, 14, 0, 0}, 3, 48.00, 48.00),
+        entry({2026, 12, 11, 9, 0, 0}, 7, 40.00, 40.00),  // a later day counts for nothing
+    };
+    struct Expected {
+        std::optional<double> before;
+        bool newBest;
+        bool unconfirmed;
+    } const expected[] = {{52.10, false, false},        {52.10, true, false},
+                          {52.05, false, true},         {52.05, true, false},
+                          {std::nullopt, false, false}, {49.00, true, false}};
+    PitState state;
+    state.dayRuns = runsOfDay(entries, LocalTime{2026, 12, 10, 0, 0, 0});
+    const auto runs = nlohmann::json::parse(pitStateJson(state))["dayRuns"];
+    ASSERT_EQ(runs.size(), std::size(expected));
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const auto& pb = runs[i]["personalBest"];
+        if (expected[i].before) {
+            EXPECT_EQ(pb["before"], *expected[i].before) << i;
+        } else {
+            EXPECT_TRUE(pb["before"].is_null()) << i;
+        }
+        EXPECT_EQ(pb["newBest"], expected[i].newBest) << i;
+        EXPECT_EQ(runs[i]["bestUnconfirmed"], expected[i].unconfirmed) << i;
+        EXPECT_EQ(runs[i]["suspectLaps"], expected[i].unconfirmed ? 1 : 0) << i;
+    }
+}
+
+TEST(PitState, SaysWhenTheRaceIsLongerThanTheRun) {
+    struct Case {
+        std::uint8_t raceMinutes;
+        std::initializer_list<double> laps;
+        bool longer;
+    } const cases[] = {
+        {0, {60.0, 60.0}, false},        // no race
+        {2, {60.0, 60.0}, false},        // exactly the run
+        {2, {60.0, 59.9}, true},         // a tenth short
+        {1, {7.12, 7.05, 6.98}, true},   // short laps, a minute's race
+        {1, {30.0, 30.0, 30.0}, false},  // more than enough
+    };
+    for (const Case& c : cases) {
+        PitState state;
+        state.shown =
+            PitRun{viewRun(test::runWithLaps(c.laps, kNoTargetTime, c.raceMinutes)), "", ""};
+        const auto j = nlohmann::json::parse(pitStateJson(state));
+        EXPECT_EQ(j["shown"]["raceLongerThanRun"], c.longer) << int(c.raceMinutes);
+        EXPECT_TRUE(j["shown"]["date"].is_null());
     }
 }
 

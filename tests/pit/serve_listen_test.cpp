@@ -21,6 +21,7 @@
 
 #include "files/data_file.h"
 #include "library/run_library.h"
+#include "pit/pit_state.h"
 #include "pit/serve_address.h"
 #include "support/files.h"
 #include "support/frames.h"
@@ -182,18 +183,19 @@ class ServeLibraryTest : public ServeListenTest {
                            QString::fromStdString((home / ".local/share").string()));
         startListening({}, environment);
     }
-    // The paths of the day's runs as /state.json serves them.
+    // The names of the day's runs as /state.json serves them.
     std::vector<std::string> servedDayRuns() {
         const auto [status, body] = get("/state.json?code=" + code);
         std::vector<std::string> paths;
         if (status != 200) return paths;
         const nlohmann::json state = nlohmann::json::parse(body);
-        for (const auto& run : state["dayRuns"]) paths.push_back(run["path"]);
+        for (const auto& run : state["dayRuns"]) paths.push_back(run["name"]);
         return paths;
     }
-    // Waits until the served runs of the day are `expected`, in any order; the runs last
-    // served when they never are.
+    // Waits until the served runs of the day are those of `expected` (paths in the library),
+    // in any order, by name; the names last served when they never are.
     std::vector<std::string> waitForDayRuns(std::vector<std::string> expected) {
+        for (std::string& path : expected) path = pit::runName(path);
         std::sort(expected.begin(), expected.end());
         std::vector<std::string> served;
         waitUntil([&] {
@@ -217,7 +219,7 @@ TEST_F(ServeLibraryTest, TheServedDayFollowsTheFolder) {
     ASSERT_TRUE(waitUntil([&] { return test::runFilesUnder(library).size() == 1; }));
     const std::string kept =
         test::runFilesUnder(library).front().lexically_relative(library).generic_string();
-    EXPECT_EQ(waitForDayRuns({kept}), std::vector<std::string>{kept});
+    EXPECT_EQ(waitForDayRuns({kept}), std::vector<std::string>{pit::runName(kept)});
 
     // A run of today made elsewhere, copied into the day's folder under a library name.
     const LocalTime now = localTimeOf(std::chrono::system_clock::now());
@@ -248,7 +250,8 @@ TEST_F(ServeLibraryTest, TheServedDayFollowsTheFolder) {
     };
     for (const Step& step : steps) {
         step.change();
-        std::vector<std::string> expected = step.served;
+        std::vector<std::string> expected;
+        for (const std::string& path : step.served) expected.push_back(pit::runName(path));
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(waitForDayRuns(step.served), expected) << step.what;
     }

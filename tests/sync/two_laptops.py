@@ -323,7 +323,7 @@ class Laptop:
 
     def served_day(self):
         state = get_json(f"http://127.0.0.1:{self.pit[0]}/state.json?code={self.pit[1]}")
-        return None if state is None else sorted(r["path"] for r in state["dayRuns"])
+        return None if state is None else sorted(r["name"] for r in state["dayRuns"])
 
     def machine_tag(self):
         text = (self.home / ".config/Korimet/Korimet.conf").read_text()
@@ -519,7 +519,9 @@ def run(work, tools):
 
         # Each pit page serves the day's runs as listed, those from the other laptop too.
         today = date.today().isoformat()
-        day_rows = sorted(r["path"] for r in rows["A"] if r["downloaded"].startswith(today))
+        # The page names a run by its file's name alone, never a folder.
+        day_rows = sorted(r["path"].rsplit("/", 1)[-1] for r in rows["A"]
+                          if r["downloaded"].startswith(today))
         check(len(day_rows) == 2 * RUNS_EACH, f"today's rows: {day_rows}")
         for laptop in (a, b):
             served = wait_for(lambda: laptop.served_day() == day_rows, 30)

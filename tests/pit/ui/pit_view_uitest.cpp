@@ -108,7 +108,7 @@ TEST_F(PitViewTest, OffUntilChosenThenShowsWhereAndPushesEveryChange) {
 
     window->addition().session.replaceComparison(viewRun(test::runWithLaps({33.0, 34.0})), "b.krt");
     ASSERT_TRUE(waitUntil([&] { return !states.back()["comparison"].is_null(); }));
-    EXPECT_EQ(states.back()["comparison"]["path"], "b.krt");
+    EXPECT_EQ(states.back()["comparison"]["name"], "b.krt");
 
     menuItem().trigger();
     EXPECT_FALSE(pitWindow()->isVisible());
