@@ -658,7 +658,7 @@ TEST_F(RunLibraryTest, TheTrendSpreadsADayAndADecadeWithLabelsThatFit) {
             if (auto* text = qobject_cast<QCPItemText*>(plot->item(i))) best = text;
         }
         ASSERT_NE(best, nullptr);
-        EXPECT_TRUE(best->text().contains("00m59s00")) << best->text().toStdString();
+        EXPECT_TRUE(best->text().contains("59.00")) << best->text().toStdString();
         EXPECT_TRUE(best->text().contains(dateTimeText(c.when(c.bestRun)).left(10)))
             << best->text().toStdString();
         // Whole on the chart, even beside the first or the last run.
