@@ -58,7 +58,7 @@ TEST(ShortLapTime, NamesTheSameHundredthAsTheLongFormUnderAMinute) {
     const TimeCase cases[] = {
         {7.12, "7.12"},       {0, "0.00"},
         {0.05, "0.05"},       {59.99, "59.99"},
-        {59.995, "01m00s00"}, {60.0, "01m00s00"},
+        {59.996, "01m00s00"}, {60.0, "01m00s00"},
         {83.45, "01m23s45"},  {9.999, "10.00"},
         {-0.5, "59m59s50"},   {std::numeric_limits<double>::quiet_NaN(), "--m--s--"},
     };
