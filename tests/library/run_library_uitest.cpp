@@ -1311,7 +1311,7 @@ TEST_F(RunLibraryTest, ChangesMadeElsewhereReachTheOpenWindowWithoutRefresh) {
     ASSERT_TRUE(waitUntil([&] { return cell(pressed, LibraryTableModel::kSuspect) == "0"; }));
     EXPECT_EQ(cell(pressed, LibraryTableModel::kLaps), "9");
     EXPECT_EQ(cell(pressed, LibraryTableModel::kBest),
-              QString::fromStdString(lapTimeOrPlaceholder(52.19)));
+              QString::fromStdString(shortLapTimeOrPlaceholder(52.19)));
     EXPECT_EQ(current(), QString::fromStdString(pressed));
 
     const std::string later = keep(runWithLaps({59.9}), {2026, 12, 10, 11, 0, 0});
@@ -1366,12 +1366,12 @@ TEST_F(RunLibraryTest, SuspectLapsUnconfirmedBestsAndCorrectionsGoingWithTheirRu
     EXPECT_EQ(cell(raw, LibraryTableModel::kSuspect), "2");
     EXPECT_EQ(cell(fixed, LibraryTableModel::kSuspect), "0");
     EXPECT_EQ(cell(fixed, LibraryTableModel::kBest),
-              QString::fromStdString(lapTimeOrPlaceholder(60.0)));
+              QString::fromStdString(shortLapTimeOrPlaceholder(60.0)));
     EXPECT_EQ(model.index(rowOf(w, fixed), LibraryTableModel::kSuspect).data(Qt::ToolTipRole),
               QString::fromUtf8(librarytexts::kCorrectedSteps).arg(2));
     const RunPace pace = viewRun(corrections).pace;
     EXPECT_EQ(cell(fixed, LibraryTableModel::kBestThree),
-              QString::fromStdString(lapTimeOrPlaceholder(pace.bestThree->total)) + " (5-7)");
+              QString::fromStdString(shortLapTimeOrPlaceholder(pace.bestThree->total)) + " (5-7)");
     EXPECT_EQ(cell(fixed, LibraryTableModel::kPaceTrend),
               QString::fromStdString(formatSignedHundredths(*pace.trend)));
     EXPECT_EQ(cell(flat, LibraryTableModel::kPaceTrend), "0.00");
