@@ -32,6 +32,8 @@
 #include "library/run_library.h"
 #include "library/settings/library_folder.h"
 #include "library/store/run_store.h"
+#include "notify/download_news.h"
+#include "notify/news_words.h"
 #include "pit/access_code.h"
 #include "pit/pit_state.h"
 #include "pit/serve_address.h"
@@ -67,6 +69,7 @@ struct ListenOptions {
     std::optional<pit::ServeAddress> serve;
     std::string libraryDir;  // the day's runs on the pit view
     std::string machineTag;  // into the names of runs kept in the library
+    SuspectLimits limits;    // the user's, for the laps to check and the personal best
 };
 
 // The count as a number; false when it is not a whole number of 1 or more.
@@ -142,7 +145,9 @@ class Listener {
           folder_(options.outDir),
           intoLibrary_(options.intoLibrary),
           machineTag_(options.machineTag),
-          saver_(options.outDir, runNumberName) {}
+          limits_(options.limits),
+          saver_(options.outDir, runNumberName),
+          newsWording_(notify::newsWordingFor(texts.language())) {}
 
     // Called with each saved run and where it was kept.
     std::function<void(const LapData&, const std::string&)> onSaved;
@@ -206,7 +211,11 @@ class Listener {
     // Feeds the bytes; an exit status once listening is over.
     std::optional<int> take(const std::uint8_t* bytes, std::size_t size) {
         for (std::size_t i = 0; i < size; ++i) {
+            const std::uint64_t droppedBefore = receiver_.droppedFrames();
             const std::optional<DecodedFrame> frame = receiver_.feedByte(bytes[i]);
+            if (receiver_.droppedFrames() != droppedBefore) {
+                say(notify::droppedFrameNews(notify::DropReason::BadChecksum));
+            }
             if (!frame) continue;
             if (!saveFrame(*frame)) return 2;
             if (count_ && frames_ >= *count_) return 0;
@@ -243,7 +252,24 @@ class Listener {
                   << frame.versionText << "  car " << static_cast<int>(frame.data.carId) << "  "
                   << static_cast<int>(frame.data.lapCount) << " laps" << std::endl;
         if (onSaved) onSaved(frame.data, keptAt);
+        tellKept(frame.data, keptAt);
         return true;
+    }
+
+    // The run's best against the car's personal best among the runs kept beside it (the
+    // library, or the folder given), read again each time: another laptop or the window may
+    // have kept one meanwhile.
+    void tellKept(const LapData& data, const std::string& keptAt) {
+        const std::string relative =
+            std::filesystem::path(keptAt).lexically_relative(folder_).generic_string();
+        const LibraryListing listing = scanLibrary(folder_, data.carId, limits_);
+        const std::optional<double> before =
+            notify::personalBestOf(listing.entries, data.carId, relative);
+        say(notify::keptRunNews(viewRun(data, limits_), before));
+    }
+
+    void say(const notify::DownloadNews& news) const {
+        std::cerr << prefix_ << notify::oneLine(notify::wordsFor(news, newsWording_)) << std::endl;
     }
 
     Texts texts_;
@@ -256,7 +282,9 @@ class Listener {
     std::string folder_;
     bool intoLibrary_;
     std::string machineTag_;
+    SuspectLimits limits_;
     RunFileSaver saver_;
+    Wording newsWording_;
     FrameReceiver receiver_;
     long frames_ = 0;
 };
@@ -281,7 +309,7 @@ int listenServing(Listener& listener, const ListenOptions& o, const std::string&
     // The day's runs as the store follows the library: kept here, by the window, by hand or
     // arriving from another laptop through a synchronising tool.
     RunStore store;
-    const SuspectLimits limits = readSuspectLimits(QSettings());
+    const SuspectLimits limits = o.limits;
     std::optional<pit::PitRun> shown;
     const auto publish = [&server, &store, &shown] {
         pit::PitState state;
@@ -340,6 +368,10 @@ int runListen(ListenOptions o, const CLI::App& verb, const Texts& t) {
             o.machineTag = machineTag();
         }
     }
+    // The window's settings store: its limits judge the laps here as there.
+    QCoreApplication::setOrganizationName(QStringLiteral("Korimet"));
+    QCoreApplication::setApplicationName(QStringLiteral("Korimet"));
+    o.limits = readSuspectLimits(QSettings());
     const std::optional<std::string> device = devicePathFor(o.port);
     if (!device) {
         std::cerr << prefix << t.with(Text::NotAPort, {o.port}) << "\n";

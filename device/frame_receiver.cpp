@@ -59,6 +59,7 @@ std::optional<DecodedFrame> FrameReceiver::feedByte(std::uint8_t b) {
         return std::nullopt;
     }
     if (b != runningSum_) {
+        ++droppedFrames_;
         reset();
         return std::nullopt;
     }

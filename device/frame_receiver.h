@@ -43,6 +43,9 @@ class FrameReceiver {
     int headerCount() const { return headerCount_; }
     int writeIndex() const { return writeIndex_; }
     int runningSum() const { return runningSum_; }
+    // Frames dropped on a bad checksum since the receiver was made: the one failure a sender
+    // can be told about, since the whole frame arrived and only its sum was wrong.
+    std::uint64_t droppedFrames() const { return droppedFrames_; }
 
     // Drops a partly received frame and searches for the next header. Only a lost line
     // calls it from outside: a port the user changes keeps the pending frame.
@@ -52,6 +55,7 @@ class FrameReceiver {
     std::int16_t headerCount_ = 0;
     std::int16_t writeIndex_ = 0;
     std::int16_t runningSum_ = 0;
+    std::uint64_t droppedFrames_ = 0;
     std::array<std::uint8_t, kFrameBodyLength> frameBuffer_{};
 };
 

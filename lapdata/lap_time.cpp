@@ -51,4 +51,20 @@ std::string lapTimeOrPlaceholder(double seconds) {
     return tryFormatLapTime(seconds).value_or(kNoLapTimeText);
 }
 
+std::string shortLapTimeOrPlaceholder(double seconds) {
+    if (!std::isfinite(seconds) || seconds < 0 || seconds >= 60.0) {
+        return lapTimeOrPlaceholder(seconds);
+    }
+    // Rounded as formatLapTime rounds, so both forms name the same hundredth.
+    auto whole = static_cast<int>(std::floor(seconds));
+    auto hundredths =
+        static_cast<int>(roundHalfAwayFromZero((seconds - static_cast<double>(whole)) * 100.0));
+    if (hundredths >= 100) {
+        hundredths -= 100;
+        ++whole;
+    }
+    if (whole >= 60) return lapTimeOrPlaceholder(seconds);
+    return std::to_string(whole) + (hundredths < 10 ? ".0" : ".") + std::to_string(hundredths);
+}
+
 }  // namespace korimet

@@ -29,4 +29,9 @@ inline constexpr const char* kNoLapTimeText = "--m--s--";
 // formatLapTime, or kNoLapTimeText for a value it cannot show.
 std::string lapTimeOrPlaceholder(double seconds);
 
+// A lap under a minute as seconds and hundredths ("7.12", "59.50"), as racers on short tracks
+// read their laps; anything longer as lapTimeOrPlaceholder. For the views beside the window,
+// which keeps its own form.
+std::string shortLapTimeOrPlaceholder(double seconds);
+
 }  // namespace korimet

@@ -89,6 +89,11 @@ class RunSession : public QObject {
     // The window now speaks another language: what a part composed from the run is shown
     // again in it (fixed captions follow by themselves, see common/ui/ui_text.h).
     void announceLanguageChanged() { emit languageChanged(); }
+    // The timer's line: a frame dropped on a bad checksum (the window shows nothing of it), a
+    // port opened by the user's pick, and a port an addition asks to open as the menu would.
+    void announceFrameDropped() { emit frameDropped(); }
+    void announcePortOpened(int portNumber) { emit portOpened(portNumber); }
+    void requestPort(int portNumber) { emit portRequested(portNumber); }
 
   signals:
     void runReplaced(const korimet::RunChange& change);
@@ -99,6 +104,9 @@ class RunSession : public QObject {
     void keptFileChanged(const QString& fileName);
     void runSaved(const QString& fileName);
     void languageChanged();
+    void frameDropped();
+    void portOpened(int portNumber);
+    void portRequested(int portNumber);
 
   private:
     LapData currentData_;

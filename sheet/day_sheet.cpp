@@ -39,7 +39,7 @@ std::string timeOfDay(const LibraryEntry& e) {
 }
 
 std::string lapTime(const RunStatistics& s, double seconds, const std::string& none) {
-    return s.counted > 0 ? lapTimeOrPlaceholder(seconds) : none;
+    return s.counted > 0 ? shortLapTimeOrPlaceholder(seconds) : none;
 }
 
 DaySheetRun rowOf(const LibraryEntry& e, const std::string& none) {
@@ -57,7 +57,7 @@ DaySheetRun rowOf(const LibraryEntry& e, const std::string& none) {
     if (s.consistency) std::snprintf(consistency, sizeof consistency, "%.1f%%", *s.consistency);
     put(DayColumn::Consistency, s.consistency ? consistency : none);
     const auto& three = e.pace.bestThree;
-    put(DayColumn::BestThree, three ? lapTimeOrPlaceholder(three->total) + " (" +
+    put(DayColumn::BestThree, three ? shortLapTimeOrPlaceholder(three->total) + " (" +
                                           std::to_string(three->start + 1) + "-" +
                                           std::to_string(three->start + 3) + ")"
                                     : none);
@@ -146,7 +146,7 @@ std::vector<DaySheet> buildDaySheets(const std::vector<LibraryEntry>& library, c
         if (holder) {
             const LibraryEntry& e = library[static_cast<std::size_t>(all[*holder])];
             personalBest = e.confirmedBest;
-            personalBestText = lapTimeOrPlaceholder(*personalBest) + " (" +
+            personalBestText = shortLapTimeOrPlaceholder(*personalBest) + " (" +
                                sheetDayText(dayOf(e.downloaded)) + ")";
         }
         sheet.header = {
@@ -154,7 +154,7 @@ std::vector<DaySheet> buildDaySheets(const std::vector<LibraryEntry>& library, c
             {words(texts::kDayCaption), dayText},
             {words(texts::kRunCountCaption), std::to_string(runs.size())},
             {words(texts::kDayLapsCaption), std::to_string(laps)},
-            {words(texts::kDayBestCaption), dayBest ? lapTimeOrPlaceholder(*dayBest) : none},
+            {words(texts::kDayBestCaption), dayBest ? shortLapTimeOrPlaceholder(*dayBest) : none},
             {words(texts::kPersonalBestCaption), personalBestText},
             {words(texts::kPersonalBestDifferenceCaption),
              // Signed hundredths: a day that set the personal best reads 0.00, where the
@@ -181,7 +181,7 @@ std::vector<DaySheet> buildDaySheets(const std::vector<LibraryEntry>& library, c
         if (holder) {
             const LibraryEntry& e = library[static_cast<std::size_t>(all[*holder])];
             sheet.seriesNames.push_back(filled(words(texts::kPersonalBestSeries),
-                                               lapTimeOrPlaceholder(*personalBest),
+                                               shortLapTimeOrPlaceholder(*personalBest),
                                                sheetDayText(dayOf(e.downloaded))));
         }
         sheet.trendCaption = words(texts::kDayTrendCaption);

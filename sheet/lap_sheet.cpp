@@ -143,6 +143,10 @@ LapSheet buildLapSheet(const SheetInput& input, const Wording& words) {
     if (data.raceMinutes != 0) {
         raceLine =
             raceResultLine(data.raceMinutes, walkRace(data.laps, data.raceMinutes * 60.0), words);
+        double driven = 0.0;
+        for (int i = 0; i < countedLaps(data); ++i)
+            driven += data.laps[static_cast<std::size_t>(i)];
+        if (driven < data.raceMinutes * 60.0) sheet.raceNote = words(texts::kRunShorterThanRace);
     }
     sheet.header = {
         {words(texts::kCarCaption), view.carText},

@@ -90,6 +90,7 @@ struct LapSheet {
     std::string title;
     std::string chartTitle;  // car, date and run, so a picture of the chart says whose it is
     std::vector<SheetField> header;      // car, lap count, target, race line, date, file
+    std::string raceNote;                // the run is shorter than the race; empty otherwise
     std::vector<SheetField> statistics;  // best, worst, average, median, spread, consistency
     std::vector<SheetLap> laps;          // every counted lap
     std::vector<SheetLegendEntry> legend;

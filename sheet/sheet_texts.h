@@ -12,6 +12,10 @@ inline constexpr const char* kCarNumberText = KORIMET_TR("Korimet", "車番%1");
 inline constexpr const char* kLapCountCaption = KORIMET_TR("Korimet", "周回数");
 inline constexpr const char* kTargetCaption = KORIMET_TR("Korimet", "目標タイム");
 inline constexpr const char* kRaceCaption = KORIMET_TR("Korimet", "レース模擬");
+// Beside the race line when the race is longer than every lap of the run together: the line
+// then counts laps the run never drove.
+inline constexpr const char* kRunShorterThanRace =
+    KORIMET_TR("Korimet", "※ ランはレース模擬の時間より短い");
 inline constexpr const char* kDateCaption = KORIMET_TR("Korimet", "日時");
 inline constexpr const char* kFileCaption = KORIMET_TR("Korimet", "ファイル");
 

@@ -5,10 +5,12 @@
 
 #include "common/ui/icon_resources.h"
 #include "corrections/ui/lap_corrections_ui.h"
+#include "device/ui/port_at_start.h"
 #include "files/ui/file_commands.h"
 #include "library/import/ui/import_ui.h"
 #include "library/ui/run_library_ui.h"
 #include "messages/language.h"
+#include "notify/ui/download_notices.h"
 #include "pit/ui/pit_view_ui.h"
 #include "sheet/ui/lap_sheet_commands.h"
 #include "shell/ui/command_line.h"
@@ -16,6 +18,7 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/startup_probe.h"
 #include "shell/ui/window_language.h"
+#include "tools/ui/analysis_menu.h"
 
 namespace {
 
@@ -60,11 +63,14 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(korimet::applicationIcon());
     korimet::MainWindow window;
     new korimet::RunFileDrops(window, window.fileCommands(), window.dialogs());  // owned
+    korimet::attachAnalysisMenu(window.addition());
     korimet::attachLapSheet(window.addition());
     korimet::attachRunLibrary(window.addition());
     korimet::attachImport(window.addition());
     korimet::attachPitView(window.addition());
     korimet::attachLapCorrections(window.addition());
+    korimet::attachDownloadNotices(window.addition());
+    korimet::attachPortAtStart(window.addition());
     new korimet::LanguageMenu(window);  // owned by the window
     if (korimet::exitWhenShownRequested()) {
         new korimet::FirstPaintProbe(&window, mainEntered);  // owned by the window

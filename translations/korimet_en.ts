@@ -1366,5 +1366,73 @@ Replace it with the current corrections?</translation>
         <source>車番 {}</source>
         <translation>Car {}</translation>
     </message>
+    <message>
+        <source>起動時に前回のポートを開く(&amp;T)</source>
+        <translation>Open the Last Port at S&amp;tart</translation>
+    </message>
+    <message>
+        <source>カー %1 のランを受信しました</source>
+        <translation>Run of car %1 received</translation>
+    </message>
+    <message>
+        <source>1 周</source>
+        <translation>1 lap</translation>
+    </message>
+    <message>
+        <source>%1 周</source>
+        <translation>%1 laps</translation>
+    </message>
+    <message>
+        <source>ベスト %1</source>
+        <translation>best %1</translation>
+    </message>
+    <message>
+        <source>自己ベスト更新 (これまで %1)</source>
+        <translation>new personal best (was %1)</translation>
+    </message>
+    <message>
+        <source>要確認のラップ 1 周</source>
+        <translation>1 lap to check</translation>
+    </message>
+    <message>
+        <source>要確認のラップ %1 周</source>
+        <translation>%1 laps to check</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>タイマーからの転送に失敗しました</source>
+        <translation>A transfer from the timer failed</translation>
+    </message>
+    <message>
+        <source>受信したデータのチェックサムが合いません。タイマーからもう一度送信してください。</source>
+        <translation>The data received has a bad checksum. Send the run from the timer again.</translation>
+    </message>
+    <message>
+        <source>受信を通知(&amp;W)</source>
+        <translation>&amp;Word for Every Download</translation>
+    </message>
+    <message>
+        <source>通知音を鳴らす(&amp;B)</source>
+        <translation>Notification &amp;Beep</translation>
+    </message>
+    <message>
+        <source>ピットビュー(&amp;V)</source>
+        <translation>Pit &amp;View</translation>
+    </message>
+    <message>
+        <source>※ ランはレース模擬の時間より短い</source>
+        <translation>Note: the run is shorter than the race</translation>
+    </message>
+    <message>
+        <source>レース模擬(&amp;R)...</source>
+        <translation>Race &amp;Simulation...</translation>
+    </message>
+    <message>
+        <source>データ比較(&amp;C)...</source>
+        <translation>&amp;Compare with a File...</translation>
+    </message>
 </context>
 </TS>

@@ -94,13 +94,17 @@ DeviceLink::DeviceLink(RunSession& session, Dialogs& dialogs, QWidget& comboHost
     portCombo_->installEventFilter(new ClosedComboGuard(portCombo_));  // owned by the combo
     connect(portCombo_, &QComboBox::activated, this, [this](int index) {
         if (index < 0 || index >= kLastPort) return;
-        portSelection_->openPort(index + kFirstPort, EntryPoint::Combo);
+        const int n = index + kFirstPort;
+        if (portSelection_->openPort(n, EntryPoint::Combo).opened) session_.announcePortOpened(n);
     });
+    // An addition's ask goes the menu's way, message and all.
+    connect(&session_, &RunSession::portRequested, this, [this](int n) { openPortFromMenu(n); });
 }
 
 void DeviceLink::openPortFromMenu(int portNumber) {
     const OpenPortResult result = portSelection_->openPort(portNumber, EntryPoint::Menu);
     if (result.comboIndex) portCombo_->setCurrentIndex(*result.comboIndex);
+    if (result.opened) session_.announcePortOpened(portNumber);
 }
 
 void DeviceLink::closePortIfOpen() {
@@ -113,7 +117,10 @@ void DeviceLink::showPortCaption() {
 
 void DeviceLink::feedBytes(const QByteArray& bytes) {
     for (const char byte : bytes) {
+        const std::uint64_t droppedBefore = receiver_.droppedFrames();
         std::optional<DecodedFrame> frame = receiver_.feedByte(static_cast<std::uint8_t>(byte));
+        // Said beside the window, which drops it silently as it always has.
+        if (receiver_.droppedFrames() != droppedBefore) session_.announceFrameDropped();
         if (!frame) continue;
         NewRun run;
         run.data = frame->data;

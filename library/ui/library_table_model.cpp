@@ -19,7 +19,10 @@ namespace lt = librarytexts;
 
 QString u8(const char* text) { return uiText(text); }
 
-QString lapText(double seconds) { return QString::fromStdString(lapTimeOrPlaceholder(seconds)); }
+// Laps under a minute as "7.12", as racers on short tracks read them.
+QString lapText(double seconds) {
+    return QString::fromStdString(shortLapTimeOrPlaceholder(seconds));
+}
 
 QString firstLine(const std::string& memo) {
     const std::string line = memo.substr(0, memo.find_first_of("\r\n"));

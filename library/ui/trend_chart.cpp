@@ -25,7 +25,10 @@ QDateTime dateTimeOf(const LocalTime& t) {
     return QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second));
 }
 
-QString lapText(double seconds) { return QString::fromStdString(lapTimeOrPlaceholder(seconds)); }
+// Laps under a minute as "7.12", as racers on short tracks read them.
+QString lapText(double seconds) {
+    return QString::fromStdString(shortLapTimeOrPlaceholder(seconds));
+}
 
 // Labels as fine as the runs' span needs: hours within a day, dates beyond a year.
 QString trendLabel(const LocalTime& t, const LocalTime& first, const LocalTime& last) {

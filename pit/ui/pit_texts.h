@@ -5,7 +5,7 @@
 // The pit view's window texts, in the window's language.
 namespace korimet::pittexts {
 
-inline constexpr const char* kMenuItem = KORIMET_TR("Korimet", "ピットビュー");
+inline constexpr const char* kMenuItem = KORIMET_TR("Korimet", "ピットビュー(&V)");
 inline constexpr const char* kMenuItemName = "mnuPitView";
 inline constexpr const char* kWindowTitle = KORIMET_TR("Korimet", "ピットビュー");
 inline constexpr const char* kJoinWifiFirst =

@@ -334,6 +334,11 @@ QString paintFirstPage(QCPPainter& p, const QRectF& pageRect, const LapSheet& sh
     p.setFont(sheetFont(8));
     p.setPen(kCaptionColor);
     p.drawText(title, Qt::AlignRight | Qt::AlignBottom, QStringLiteral("Korimet"));
+    if (!sheet.raceNote.empty()) {
+        p.setPen(Qt::black);
+        p.drawText(title, Qt::AlignRight | Qt::AlignTop, q(sheet.raceNote));
+        noteIfCut(p, q(sheet.raceNote), title.width() * 0.45, cut);
+    }
     p.setPen(QPen(Qt::black, 0.8));
     p.drawLine(title.bottomLeft() + QPointF(0, 2), title.bottomRight() + QPointF(0, 2));
 

@@ -140,7 +140,41 @@ TEST(FrameReceiver, BadChecksumDropsTheFrameAndResumesAfterIt) {
     EXPECT_TRUE(feed(r, bad).empty());
     EXPECT_EQ(r.headerCount(), 0);
     EXPECT_EQ(r.writeIndex(), 0);
+    EXPECT_EQ(r.droppedFrames(), 1u);
     EXPECT_EQ(feed(r, bytesOf(sampleFields())).size(), 1u);
+    EXPECT_EQ(r.droppedFrames(), 1u);
+}
+
+// Only a whole frame with a wrong sum counts as dropped: noise, a header cut short or a frame
+// still arriving is nothing to tell the sender about.
+TEST(FrameReceiver, OnlyABadChecksumCountsAsADroppedFrame) {
+    const Bytes good = bytesOf(sampleFields());
+    Bytes bad = good;
+    bad.back() = static_cast<std::uint8_t>(bad.back() ^ 0x5A);
+    const struct {
+        const char* what;
+        Bytes bytes;
+        std::uint64_t dropped;
+    } cases[] = {
+        {"noise", {0x00, 0x12, 0xFF, 0xFF, 0x01}, 0},
+        {"half a frame", Bytes(good.begin(), good.begin() + 70), 0},
+        {"a good frame", good, 0},
+        {"a bad frame", bad, 1},
+        {"two bad frames around a good one",
+         [&] {
+             Bytes all = bad;
+             all.insert(all.end(), good.begin(), good.end());
+             all.insert(all.end(), bad.begin(), bad.end());
+             return all;
+         }(),
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameReceiver r;
+        feed(r, c.bytes);
+        EXPECT_EQ(r.droppedFrames(), c.dropped);
+    }
 }
 
 // A frame cut at any point: without a reset the next whole frame is swallowed by the

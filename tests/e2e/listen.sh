@@ -2,7 +2,8 @@
 # korimet-cli listen on the timer emulator's pseudo-terminal: every frame the emulator sends
 # is saved as the same file the decoder makes of the same bytes, earlier files are kept, a
 # full disk or a folder it cannot use ends it with 2, and Ctrl+C or SIGTERM end it with 0
-# after a frame and 1 without one. Also the emulator's --file round trip.
+# after a frame and 1 without one; each run and each bad frame is said on standard error.
+# Also the emulator's --file round trip.
 source "$(dirname "$0")/emulator_common.bash"
 # The tool's messages in English whatever the machine's locale.
 unset LC_ALL LC_MESSAGES
@@ -125,8 +126,8 @@ for case in good:INT:0 bad:INT:1 term:TERM:0; do
   if [ "$name" = good ]; then
     wait_lines "$work/int-$name.out" 1
   else
-    wait_lines "$work/int-$name.err" 1  # listening; let the bad frame arrive
-    sleep 0.5
+    # Listening, then the bad frame said as a failed transfer to send again.
+    wait_lines "$work/int-$name.err" 2
   fi
   kill -"$sig" "$listen_pid"
   status=0
@@ -136,6 +137,10 @@ for case in good:INT:0 bad:INT:1 term:TERM:0; do
 done
 set +m
 [ ! -e "$work/int-bad/run-001.krt" ] || fail "a bad frame was saved"
+grep -qF "korimet-cli listen: a transfer from the timer failed: the data received has a bad checksum; send the run from the timer again." \
+  "$work/int-bad.err" || fail "the bad frame was not said: $(cat "$work/int-bad.err")"
+grep -Eq "^korimet-cli listen: run of car [0-9]+ received: [0-9]+ laps?, best " "$work/int-good.err" \
+  || fail "the good frame was not said: $(cat "$work/int-good.err")"
 
 # Refusals: no such port, a name that is no port, --out without its folder, a folder inside
 # a file.

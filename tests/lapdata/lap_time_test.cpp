@@ -52,5 +52,31 @@ TEST(FormatLapTime, RefusesValuesItCannotShow) {
     EXPECT_TRUE(tryFormatLapTime(2147486399.0).has_value());
 }
 
+// Under a minute the short form names the same hundredth as the long one, for every count the
+// timer can send; from a minute on, and for what cannot be shown, the two forms are one.
+TEST(ShortLapTime, NamesTheSameHundredthAsTheLongFormUnderAMinute) {
+    const TimeCase cases[] = {
+        {7.12, "7.12"},       {0, "0.00"},
+        {0.05, "0.05"},       {59.99, "59.99"},
+        {59.996, "01m00s00"}, {60.0, "01m00s00"},
+        {83.45, "01m23s45"},  {9.999, "10.00"},
+        {-0.5, "59m59s50"},   {std::numeric_limits<double>::quiet_NaN(), "--m--s--"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shortLapTimeOrPlaceholder(c.seconds), c.text) << "seconds " << c.seconds;
+    }
+    for (int count = 0; count <= 65535; ++count) {
+        const std::string longForm = formatLapTime(count / 100.0);
+        const std::string shortForm = shortLapTimeOrPlaceholder(count / 100.0);
+        if (count >= 6000) {
+            ASSERT_EQ(shortForm, longForm) << count;
+            continue;
+        }
+        char expected[16];
+        std::snprintf(expected, sizeof expected, "%d.%02d", count / 100, count % 100);
+        ASSERT_EQ(shortForm, expected) << count;
+    }
+}
+
 }  // namespace
 }  // namespace korimet

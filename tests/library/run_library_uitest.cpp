@@ -658,7 +658,7 @@ TEST_F(RunLibraryTest, TheTrendSpreadsADayAndADecadeWithLabelsThatFit) {
             if (auto* text = qobject_cast<QCPItemText*>(plot->item(i))) best = text;
         }
         ASSERT_NE(best, nullptr);
-        EXPECT_TRUE(best->text().contains("00m59s00")) << best->text().toStdString();
+        EXPECT_TRUE(best->text().contains("59.00")) << best->text().toStdString();
         EXPECT_TRUE(best->text().contains(dateTimeText(c.when(c.bestRun)).left(10)))
             << best->text().toStdString();
         // Whole on the chart, even beside the first or the last run.
@@ -1311,7 +1311,7 @@ TEST_F(RunLibraryTest, ChangesMadeElsewhereReachTheOpenWindowWithoutRefresh) {
     ASSERT_TRUE(waitUntil([&] { return cell(pressed, LibraryTableModel::kSuspect) == "0"; }));
     EXPECT_EQ(cell(pressed, LibraryTableModel::kLaps), "9");
     EXPECT_EQ(cell(pressed, LibraryTableModel::kBest),
-              QString::fromStdString(lapTimeOrPlaceholder(52.19)));
+              QString::fromStdString(shortLapTimeOrPlaceholder(52.19)));
     EXPECT_EQ(current(), QString::fromStdString(pressed));
 
     const std::string later = keep(runWithLaps({59.9}), {2026, 12, 10, 11, 0, 0});
@@ -1366,12 +1366,12 @@ TEST_F(RunLibraryTest, SuspectLapsUnconfirmedBestsAndCorrectionsGoingWithTheirRu
     EXPECT_EQ(cell(raw, LibraryTableModel::kSuspect), "2");
     EXPECT_EQ(cell(fixed, LibraryTableModel::kSuspect), "0");
     EXPECT_EQ(cell(fixed, LibraryTableModel::kBest),
-              QString::fromStdString(lapTimeOrPlaceholder(60.0)));
+              QString::fromStdString(shortLapTimeOrPlaceholder(60.0)));
     EXPECT_EQ(model.index(rowOf(w, fixed), LibraryTableModel::kSuspect).data(Qt::ToolTipRole),
               QString::fromUtf8(librarytexts::kCorrectedSteps).arg(2));
     const RunPace pace = viewRun(corrections).pace;
     EXPECT_EQ(cell(fixed, LibraryTableModel::kBestThree),
-              QString::fromStdString(lapTimeOrPlaceholder(pace.bestThree->total)) + " (5-7)");
+              QString::fromStdString(shortLapTimeOrPlaceholder(pace.bestThree->total)) + " (5-7)");
     EXPECT_EQ(cell(fixed, LibraryTableModel::kPaceTrend),
               QString::fromStdString(formatSignedHundredths(*pace.trend)));
     EXPECT_EQ(cell(flat, LibraryTableModel::kPaceTrend), "0.00");

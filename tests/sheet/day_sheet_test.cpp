@@ -117,13 +117,16 @@ TEST_F(DaySheetLibrary, OnePagePerCarOfTheDayTheRunsInTheirOrder) {
     EXPECT_EQ(column(seven, DayColumn::Time), (std::vector<std::string>{"09:00", "14:05"}));
     EXPECT_EQ(column(seven, DayColumn::Laps), (std::vector<std::string>{"4", "3"}));
     EXPECT_EQ(column(seven, DayColumn::Best),
-              (std::vector<std::string>{formatLapTime(e.best), formatLapTime(l.best)}));
+              (std::vector<std::string>{shortLapTimeOrPlaceholder(e.best),
+                                        shortLapTimeOrPlaceholder(l.best)}));
     EXPECT_EQ(column(seven, DayColumn::Average),
-              (std::vector<std::string>{formatLapTime(e.average), formatLapTime(l.average)}));
+              (std::vector<std::string>{shortLapTimeOrPlaceholder(e.average),
+                                        shortLapTimeOrPlaceholder(l.average)}));
     EXPECT_EQ(column(seven, DayColumn::Worst),
-              (std::vector<std::string>{formatLapTime(e.worst), formatLapTime(l.worst)}));
+              (std::vector<std::string>{shortLapTimeOrPlaceholder(e.worst),
+                                        shortLapTimeOrPlaceholder(l.worst)}));
     EXPECT_EQ(seven.runs[0].cells[static_cast<std::size_t>(DayColumn::BestThree)],
-              formatLapTime(61.2 + 61.8 + 62.0) + " (1-3)");
+              shortLapTimeOrPlaceholder(61.2 + 61.8 + 62.0) + " (1-3)");
     EXPECT_EQ(column(seven, DayColumn::Suspect), (std::vector<std::string>{"0", "0"}));
     EXPECT_EQ(column(seven, DayColumn::Corrections), (std::vector<std::string>{"0", "0"}));
     // The memo's first line only.
@@ -136,8 +139,8 @@ TEST_F(DaySheetLibrary, OnePagePerCarOfTheDayTheRunsInTheirOrder) {
         {texts::kDayCaption, "2026-12-10"},
         {texts::kRunCountCaption, "2"},
         {texts::kDayLapsCaption, "7"},
-        {texts::kDayBestCaption, formatLapTime(60.7)},
-        {texts::kPersonalBestCaption, formatLapTime(60.2) + " (2026-12-09)"},
+        {texts::kDayBestCaption, shortLapTimeOrPlaceholder(60.7)},
+        {texts::kPersonalBestCaption, shortLapTimeOrPlaceholder(60.2) + " (2026-12-09)"},
         {texts::kPersonalBestDifferenceCaption, "+0.50"},
     };
     EXPECT_EQ(seven.header, header);
@@ -145,8 +148,9 @@ TEST_F(DaySheetLibrary, OnePagePerCarOfTheDayTheRunsInTheirOrder) {
     EXPECT_EQ(seven.trend[0], (ChartRow{"09:00", {e.best, e.average, 60.2}}));
     EXPECT_EQ(seven.trend[1], (ChartRow{"14:05", {l.best, l.average, 60.2}}));
     EXPECT_EQ(seven.seriesNames,
-              (std::vector<std::string>{texts::kBestCaption, texts::kAverageCaption,
-                                        "自己ベスト " + formatLapTime(60.2) + " (2026-12-09)"}));
+              (std::vector<std::string>{
+                  texts::kBestCaption, texts::kAverageCaption,
+                  "自己ベスト " + shortLapTimeOrPlaceholder(60.2) + " (2026-12-09)"}));
     EXPECT_EQ(seven.columns.size(), static_cast<std::size_t>(kDayColumns));
 
     // One car, another car, another day.
@@ -169,9 +173,11 @@ TEST_F(DaySheetLibrary, ASuspectLapSetsNoBest) {
     const RunView view = viewRun(pressed);
     ASSERT_TRUE(view.confirmedBest);
     EXPECT_EQ(column(sheets[0], DayColumn::Suspect), std::vector<std::string>{"1"});
-    EXPECT_EQ(sheets[0].header[4].value, formatLapTime(*view.confirmedBest));
-    EXPECT_EQ(sheets[0].header[5].value, formatLapTime(*view.confirmedBest) + " (2026-12-10)");
-    EXPECT_EQ(column(sheets[0], DayColumn::Best), std::vector<std::string>{formatLapTime(0.4)});
+    EXPECT_EQ(sheets[0].header[4].value, shortLapTimeOrPlaceholder(*view.confirmedBest));
+    EXPECT_EQ(sheets[0].header[5].value,
+              shortLapTimeOrPlaceholder(*view.confirmedBest) + " (2026-12-10)");
+    EXPECT_EQ(column(sheets[0], DayColumn::Best),
+              std::vector<std::string>{shortLapTimeOrPlaceholder(0.4)});
 }
 
 // A run without laps has no times: its row says so, and the day has no best to compare.

@@ -107,6 +107,28 @@ SheetInput inputFor(const LapData& data, const std::string& file = "/runs/a.krt"
     return in;
 }
 
+// A race longer than every lap of the run together gets a note beside the race line, which
+// stays the window's; a race the run covers, or none, gets none.
+TEST(LapSheet, ARaceLongerThanTheRunIsNoted) {
+    const struct {
+        const char* what;
+        LapData data;
+        bool noted;
+    } cases[] = {
+        {"17 minutes of a four-lap run", runWithLaps({62.5, 61.0, 64.0, 61.5}, 62.0, 17, 7), true},
+        {"4 minutes of the same run", runWithLaps({62.5, 61.0, 64.0, 61.5}, 62.0, 4, 7), false},
+        {"a race of exactly the run", runWithLaps({60.0, 60.0}, 62.0, 2, 7), false},
+        {"no race", runWithLaps({62.5, 61.0}, 62.0, 0, 7), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LapSheet sheet = buildLapSheet(inputFor(c.data));
+        EXPECT_EQ(sheet.raceNote, c.noted ? texts::kRunShorterThanRace : "");
+        EXPECT_EQ(sheet.header[3].value, c.data.raceMinutes ? buildLapView(c.data).raceLine
+                                                            : std::string(texts::kNoValueText));
+    }
+}
+
 TEST(LapSheet, HeaderAndStatisticsSayWhatTheWindowSays) {
     const LapData data = runWithLaps({62.5, 61.0, 64.0, 61.5}, 62.0, 17, 7);
     const LapSheet sheet = buildLapSheet(inputFor(data, "/runs/2026/a.krt"));

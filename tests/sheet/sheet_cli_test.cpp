@@ -536,8 +536,9 @@ TEST_F(DaySheetCli, APagePerCarOfTheDayOrOfTheCarAsked) {
     EXPECT_EQ(text.find("二行目"), std::string::npos) << "only a memo's first line";
     // The personal best, from the day before, against the day's best.
     const LapData before = test::lapsAround(60.5, 20);
-    EXPECT_NE(text.find(formatLapTime(*viewRun(before).confirmedBest) + " (2026-12-09)"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find(shortLapTimeOrPlaceholder(*viewRun(before).confirmedBest) + " (2026-12-09)"),
+        std::string::npos)
         << text;
 
     ASSERT_EQ(runCliIn("C", day + " --car 12 --pdf " + quoted(pdf)).status, 0);
