@@ -14,6 +14,8 @@ MemoPanel::MemoPanel(RunSession& session, QWidget& host) : QObject(&host), sessi
     memoBox->setObjectName("RichTextBox1");
     memoBox->setFont(japaneseGothicFont(9));
     memoBox->setAcceptRichText(true);
+    // Tab moves on, as everywhere else in the window: trying to leave must not change the run.
+    memoBox->setTabChangesFocus(true);
     memoBox->setPlainText(QString::fromUtf8(texts::kMemoInitialText));
     session_.setMemo(memoBox->toPlainText());
 

@@ -286,6 +286,18 @@ TEST_F(CommandBarsTest, CopyAndPasteKeysRunTheMemoCommandsAndKeepBold) {
     EXPECT_TRUE(fake->calls.empty());
 }
 
+TEST_F(CommandBarsTest, TabLeavesTheMemoWithoutTypingIntoIt) {
+    for (const Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ControlModifier}) {
+        showWithMemoFocused();
+        memo().setPlainText("tyres -0.1");
+        QTest::keyClick(&memo(), Qt::Key_Tab, modifiers);
+        EXPECT_EQ(memo().toPlainText(), "tyres -0.1") << modifiers.toInt();
+        if (modifiers == Qt::NoModifier) {
+            EXPECT_FALSE(memo().hasFocus());
+        }
+    }
+}
+
 TEST_F(CommandBarsTest, CutKeyMovesTheSelectionThroughTheClipboardAsMarkup) {
     showWithMemoFocused();
     memo().setHtml("a <i>slanted</i> word");
