@@ -379,7 +379,11 @@ QString paintSheet(QCPPainter& p, const QRectF& pageRect, const LapSheet& sheet,
     return paintFirstPage(p, pageRect, sheet, paper, nullptr);
 }
 
-QStringList sheetTextsCut(const LapSheet& sheet, Paper paper) {
+namespace {
+
+// The texts a first page cuts, found by painting it on a PDF page nobody keeps.
+template <typename PaintPage>
+QStringList textsCutOnPage(Paper paper, PaintPage paintPage) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -390,9 +394,17 @@ QStringList sheetTextsCut(const LapSheet& sheet, Paper paper) {
     QCPPainter painter;
     QStringList cut;
     if (!painter.begin(&writer)) return cut;
-    paintFirstPage(painter, QRectF(0, 0, writer.width(), writer.height()), sheet, paper, &cut);
+    paintPage(painter, QRectF(0, 0, writer.width(), writer.height()), &cut);
     painter.end();
     return cut;
+}
+
+}  // namespace
+
+QStringList sheetTextsCut(const LapSheet& sheet, Paper paper) {
+    return textsCutOnPage(paper, [&](QCPPainter& p, const QRectF& page, QStringList* cut) {
+        paintFirstPage(p, page, sheet, paper, cut);
+    });
 }
 
 bool printSheet(QPrinter& printer, const LapSheet& sheet) {
@@ -605,19 +617,9 @@ QString paintDayFirstPage(QCPPainter& p, const QRectF& pageRect, const DaySheet&
 }  // namespace
 
 QStringList daySheetTextsCut(const DaySheet& sheet, Paper paper) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(600);
-    writer.setPageSize(QPageSize(paper == Paper::Letter ? QPageSize::Letter : QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QCPPainter painter;
-    QStringList cut;
-    if (!painter.begin(&writer)) return cut;
-    paintDayFirstPage(painter, QRectF(0, 0, writer.width(), writer.height()), sheet, paper, &cut);
-    painter.end();
-    return cut;
+    return textsCutOnPage(paper, [&](QCPPainter& p, const QRectF& page, QStringList* cut) {
+        paintDayFirstPage(p, page, sheet, paper, cut);
+    });
 }
 
 SheetBytes daySheetPdfBytes(const std::vector<DaySheet>& sheets, Paper paper) {
