@@ -22,6 +22,9 @@ RunStore::RunStore(QObject* parent)
     qRegisterMetaType<korimet::StoreTrashed>();
     qRegisterMetaType<korimet::StoreVersionsMerged>();
     qRegisterMetaType<korimet::StoreCorrectionsSaved>();
+    qRegisterMetaType<korimet::StoreSetupSaved>();
+    qRegisterMetaType<korimet::StoreCarNamed>();
+    qRegisterMetaType<korimet::CarNamesRead>();
     qRegisterMetaType<korimet::StoreExported>();
     qRegisterMetaType<korimet::StoreImported>();
     qRegisterMetaType<korimet::StoreImportUndone>();
@@ -54,6 +57,9 @@ void RunStore::startThread() {
     connect(worker_, &RunStoreWorker::trashed, this, &RunStore::trashed);
     connect(worker_, &RunStoreWorker::versionsMerged, this, &RunStore::versionsMerged);
     connect(worker_, &RunStoreWorker::correctionsSaved, this, &RunStore::correctionsSaved);
+    connect(worker_, &RunStoreWorker::setupSaved, this, &RunStore::setupSaved);
+    connect(worker_, &RunStoreWorker::carNamed, this, &RunStore::carNamed);
+    connect(worker_, &RunStoreWorker::carNames, this, &RunStore::onCarNames);
     connect(worker_, &RunStoreWorker::importProgress, this, &RunStore::onImportProgress);
     connect(worker_, &RunStoreWorker::exported, this, &RunStore::exported);
     connect(worker_, &RunStoreWorker::imported, this, &RunStore::imported);
@@ -79,6 +85,7 @@ RunStore::~RunStore() {
 void RunStore::open(const std::string& folder, const SuspectLimits& limits) {
     folder_ = folder;
     limits_ = limits;
+    carNames_ = {};  // the new folder's come with its listing
     const std::uint64_t generation = ++generation_;
     wanted_->store(generation);
     listing_ = true;
@@ -183,6 +190,29 @@ std::uint64_t RunStore::replaceCorrections(const std::string& runFile,
         result.job = job;
         emit worker.correctionsSaved(result);
     });
+}
+
+std::uint64_t RunStore::saveSetup(const std::string& runFile,
+                                  const std::optional<SetupNotes>& seen, const SetupNotes& notes) {
+    return post([runFile, seen, notes](RunStoreWorker& worker, std::uint64_t job) {
+        StoreSetupSaved result = worker.saveSetup(runFile, seen, notes);
+        result.job = job;
+        emit worker.setupSaved(result);
+    });
+}
+
+std::uint64_t RunStore::nameCar(int car, const std::string& name) {
+    return post([car, name](RunStoreWorker& worker, std::uint64_t job) {
+        StoreCarNamed result = worker.nameCar(car, name);
+        result.job = job;
+        emit worker.carNamed(result);
+    });
+}
+
+void RunStore::onCarNames(std::uint64_t generation, const CarNamesRead& read) {
+    if (generation != generation_) return;
+    carNames_ = read;
+    emit carNamesChanged();
 }
 
 std::uint64_t RunStore::importRuns(std::vector<std::string> sources,

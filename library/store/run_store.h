@@ -20,6 +20,8 @@
 #include "library/export/season_workbook.h"
 #include "library/import/run_import.h"
 #include "library/run_library.h"
+#include "setup/car_names.h"
+#include "setup/setup_file.h"
 
 class QThread;
 
@@ -89,6 +91,20 @@ struct StoreCorrectionsSaved {
     CorrectionFileError error;
 };
 
+// A run's setup notes written beside it.
+struct StoreSetupSaved {
+    std::uint64_t job = 0;
+    std::string runFile;  // as asked for
+    SetupFileError error;
+};
+
+// A car named (or its name taken away) in the library's car names.
+struct StoreCarNamed {
+    std::uint64_t job = 0;
+    int car = 0;
+    SetupFileError error;
+};
+
 // Rows written for a spreadsheet.
 struct StoreExported {
     std::uint64_t job = 0;
@@ -147,6 +163,9 @@ class RunStore : public QObject {
     const std::optional<FileError>& listingError() const { return listingError_; }
     bool listing() const { return listing_; }
     bool stalled() const { return stalled_; }
+    // The library's car names as last read (with the copies a synchronising tool left).
+    const CarNames& carNames() const { return carNames_.names; }
+    const CarNamesRead& carNamesRead() const { return carNames_; }
 
     // Jobs; each gives its number, which comes back with its result.
     std::uint64_t readRun(const std::string& relativePath);
@@ -164,6 +183,14 @@ class RunStore : public QObject {
     // program's steps are never written over (Changed, and the file stays as it is).
     std::uint64_t saveCorrections(const std::string& runFile, const SeenSteps& seen,
                                   const RunCorrections& corrections);
+    // The setup notes beside a run's file (full path as the system names it), under the run's
+    // lock and only while the file still holds `seen` (none: a file that could not be read);
+    // otherwise Changed, and the file stays as it is.
+    std::uint64_t saveSetup(const std::string& runFile, const std::optional<SetupNotes>& seen,
+                            const SetupNotes& notes);
+    // Names a car in the library opened (an empty name takes it away), over the names the file
+    // holds then: a name given meanwhile on another laptop stays.
+    std::uint64_t nameCar(int car, const std::string& name);
     // Whatever the file holds: after File > Save the run's file holds other laps, and what
     // was made for the old ones is done with.
     std::uint64_t replaceCorrections(const std::string& runFile, const RunCorrections& corrections);
@@ -201,6 +228,9 @@ class RunStore : public QObject {
     void trashed(const korimet::StoreTrashed& result);
     void versionsMerged(const korimet::StoreVersionsMerged& result);
     void correctionsSaved(const korimet::StoreCorrectionsSaved& result);
+    void setupSaved(const korimet::StoreSetupSaved& result);
+    void carNamed(const korimet::StoreCarNamed& result);
+    void carNamesChanged();  // carNames() already follow
     void exported(const korimet::StoreExported& result);
     void importProgress(int done, int total);
     void imported(const korimet::StoreImported& result);
@@ -216,6 +246,7 @@ class RunStore : public QObject {
     void onChanges(std::uint64_t generation, const korimet::StoreChanges& changes);
     void onProgress(std::uint64_t generation, int done, int total);
     void onImportProgress(int done, int total);
+    void onCarNames(std::uint64_t generation, const korimet::CarNamesRead& read);
     StoreChanges applyChanges(const StoreChanges& changes);
 
     std::unique_ptr<QThread> thread_;
@@ -230,6 +261,7 @@ class RunStore : public QObject {
     std::vector<LibraryEntry> files_;     // one per file, as the worker read them
     std::vector<LibraryEntry> entries_;   // one per run
     std::optional<FileError> listingError_;
+    CarNamesRead carNames_;
     bool listing_ = false;
     bool stalled_ = false;
     QTimer stallTimer_;

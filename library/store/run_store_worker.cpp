@@ -52,6 +52,8 @@ void RunStoreWorker::open(const std::string& folder, const SuspectLimits& limits
     limits_ = limits;
     generation_ = generation;
     known_.clear();
+    carNames_.reset();
+    readCarNames(true);
     StoreListing listing;
     std::vector<std::string> paths;
     std::vector<FileError> unreadable;
@@ -117,6 +119,7 @@ void RunStoreWorker::follow(const std::vector<std::string>& folders, bool listed
 // file or its corrections changed.
 void RunStoreWorker::rescan() {
     if (folder_.empty()) return;
+    readCarNames(false);
     std::vector<std::string> paths;
     std::vector<FileError> unreadable;
     std::vector<std::string> folders;
@@ -293,13 +296,74 @@ StoreCorrectionsSaved RunStoreWorker::saveCorrections(const std::string& runFile
     } else {
         result.error = korimet::saveCorrections(runFile, corrections);
     }
-    // A listed run shows its new numbers at once, not when the folder's notice comes.
-    const std::string prefix = folder_ + "/";
-    if (!result.error && !folder_.empty() && runFile.rfind(prefix, 0) == 0) {
-        const std::string relative = runFile.substr(prefix.size());
-        if (known_.count(relative)) reread(relative);
-    }
+    if (!result.error) rereadListed(runFile);
     return result;
+}
+
+// A listed run shows what was written beside it at once, not when the folder's notice comes.
+void RunStoreWorker::rereadListed(const std::string& runFile) {
+    const std::string prefix = folder_ + "/";
+    if (folder_.empty() || runFile.rfind(prefix, 0) != 0) return;
+    const std::string relative = runFile.substr(prefix.size());
+    if (known_.count(relative)) reread(relative);
+}
+
+StoreSetupSaved RunStoreWorker::saveSetup(const std::string& runFile,
+                                          const std::optional<SetupNotes>& seen,
+                                          const SetupNotes& notes) {
+    StoreSetupSaved result;
+    result.runFile = runFile;
+    const CorrectionLockTaken taken = lockCorrections(runFile);
+    if (taken.error) {
+        result.error.code = SetupFileErrorCode::Busy;
+        result.error.path = setupFilePath(runFile);
+        return result;
+    }
+    result.error = saveSetupNotesOver(*taken.lock, runFile, seen, notes);
+    // Changed: the run is read again too, so the racer sees what the other program wrote.
+    rereadListed(runFile);
+    return result;
+}
+
+StoreCarNamed RunStoreWorker::nameCar(int car, const std::string& name) {
+    StoreCarNamed result;
+    result.car = car;
+    if (folder_.empty()) {
+        result.error.code = SetupFileErrorCode::CannotSave;
+        result.error.systemError = ENOENT;
+        result.error.path = carNamesPath(folder_);
+        return result;
+    }
+    const std::string path = carNamesPath(folder_);
+    // The names are read under the lock, so a name given meanwhile by another program stays.
+    const CorrectionLockTaken taken = lockCorrections(path);
+    if (taken.error) {
+        result.error.code = SetupFileErrorCode::Busy;
+        result.error.path = path;
+        return result;
+    }
+    const CarNamesRead now = loadCarNames(folder_);
+    CarNames names = now.fileNames ? *now.fileNames : CarNames{};
+    // A name only a synchronising tool's copy still had is written into the file with it.
+    for (const auto& [c, n] : now.fromCopy) names.names.emplace(c, n);
+    if (!setCarName(names, car, name) && now.fromCopy.empty()) {
+        readCarNames(false);
+        return result;
+    }
+    result.error = saveCarNamesOver(*taken.lock, folder_, now.fileNames, names);
+    readCarNames(false);
+    return result;
+}
+
+void RunStoreWorker::readCarNames(bool always) {
+    if (folder_.empty()) return;
+    CarNamesRead read = loadCarNames(folder_);
+    if (!always && carNames_ && carNames_->names == read.names &&
+        carNames_->error == read.error && carNames_->copies == read.copies) {
+        return;
+    }
+    carNames_ = read;
+    emit carNames(generation_, read);
 }
 
 namespace {

@@ -38,6 +38,9 @@ class RunStoreWorker : public QObject {
     StoreCorrectionsSaved saveCorrections(const std::string& runFile,
                                           const std::optional<SeenSteps>& seen,
                                           const RunCorrections& corrections);
+    StoreSetupSaved saveSetup(const std::string& runFile, const std::optional<SetupNotes>& seen,
+                              const SetupNotes& notes);
+    StoreCarNamed nameCar(int car, const std::string& name);
     StoreExported exportRows(const std::vector<LibraryEntry>& rows, const ExportRequest& request);
     StoreImported importRuns(const std::vector<std::string>& sources,
                              const std::atomic<bool>* cancel, const std::string& tag);
@@ -61,6 +64,9 @@ class RunStoreWorker : public QObject {
     void trashed(const korimet::StoreTrashed& result);
     void versionsMerged(const korimet::StoreVersionsMerged& result);
     void correctionsSaved(const korimet::StoreCorrectionsSaved& result);
+    void setupSaved(const korimet::StoreSetupSaved& result);
+    void carNamed(const korimet::StoreCarNamed& result);
+    void carNames(std::uint64_t generation, const korimet::CarNamesRead& read);
     void exported(const korimet::StoreExported& result);
     void importProgress(int done, int total);
     void imported(const korimet::StoreImported& result);
@@ -72,6 +78,10 @@ class RunStoreWorker : public QObject {
     // Reads one run again after a job of ours changed it, and tells the views at once.
     void reread(const std::string& relativePath);
     std::string full(const std::string& relativePath) const;
+    // Reads the library's car names and tells the store when they are not what it was told.
+    void readCarNames(bool always);
+    // Reads a run again after a job of ours wrote a file beside it, when it is listed.
+    void rereadListed(const std::string& runFile);
 
     std::shared_ptr<const std::atomic<std::uint64_t>> wanted_;
     std::string folder_;
@@ -79,6 +89,7 @@ class RunStoreWorker : public QObject {
     std::uint64_t generation_ = 0;
     std::map<std::string, RunStamp> known_;  // every listed run, by relative path
     ConflictCopies copies_;                  // as the last walk found them
+    std::optional<CarNamesRead> carNames_;   // as last sent
     QFileSystemWatcher* watcher_ = nullptr;  // child
     QTimer settle_;
     QTimer fallback_;

@@ -24,6 +24,18 @@ QString lapText(double seconds) {
     return QString::fromStdString(shortLapTimeOrPlaceholder(seconds));
 }
 
+// "motor = B, gear = 64T": the notes on one line, as the racer wrote them; a carried set that
+// is not yet confirmed is marked.
+QString setupSummary(const SetupNotes& setup) {
+    QStringList notes;
+    for (const SetupNote& n : setup.notes) {
+        notes << QString::fromStdString(n.key) + QStringLiteral(" = ") +
+                     QString::fromStdString(n.value).simplified();
+    }
+    const QString line = notes.join(QStringLiteral(", "));
+    return setup.carried && !line.isEmpty() ? u8(lt::kCarriedMark).arg(line) : line;
+}
+
 QString firstLine(const std::string& memo) {
     const std::string line = memo.substr(0, memo.find_first_of("\r\n"));
     return QString::fromStdString(line);
@@ -123,7 +135,7 @@ QVariant LibraryTableModel::headerData(int section, Qt::Orientation orientation,
         lt::kColumnDownloaded,  lt::kColumnCar,      lt::kColumnLaps,   lt::kColumnBest,
         lt::kColumnAverage,     lt::kColumnWorst,    lt::kColumnMedian, lt::kColumnSpread,
         lt::kColumnConsistency, lt::kColumnTarget,   lt::kColumnMemo,   lt::kColumnSuspect,
-        lt::kColumnBestThree,   lt::kColumnPaceTrend};
+        lt::kColumnBestThree,   lt::kColumnPaceTrend, lt::kColumnCarName,  lt::kColumnSetup};
     return section >= 0 && section < kColumnCount ? u8(titles[section]) : QVariant();
 }
 
@@ -168,6 +180,11 @@ QVariant LibraryTableModel::display(const LibraryEntry& e, int column) const {
         return QString::fromStdString(dateTimeText(e.downloaded, DateTimeForm::Shown));
     }
     if (column == kCar) return e.carId ? QString::number(*e.carId) : QString();
+    if (column == kCarName) {
+        const auto name = e.carId ? carName(carNames_, *e.carId) : std::nullopt;
+        return name ? QString::fromStdString(*name) : QString();
+    }
+    if (column == kSetup) return setupSummary(e.setup);
     if (!e.readable()) {
         return column == kMemo ? u8(lt::kUnreadable) + unreadableReason(e) : QVariant();
     }
@@ -217,6 +234,10 @@ QVariant LibraryTableModel::sortKey(const LibraryEntry& e, int column) const {
     // downloads in one second included.
     if (column == kDownloaded) return static_cast<qlonglong>(&e - entries_.data());
     if (column == kCar) return e.carId ? *e.carId : QVariant();
+    if (column == kCarName || column == kSetup) {
+        const QString shown = display(e, column).toString();
+        return shown.isEmpty() ? QVariant() : shown;
+    }
     if (!e.readable()) return column == kMemo ? display(e, column) : QVariant();
     const RunStatistics& s = e.statistics;
     const bool noLaps = s.counted == 0;
@@ -248,6 +269,32 @@ QVariant LibraryTableModel::sortKey(const LibraryEntry& e, int column) const {
         default:
             return {};
     }
+}
+
+void LibraryTableModel::setCarNames(const CarNames& names) {
+    if (names == carNames_) return;
+    carNames_ = names;
+    if (rowCount() > 0) emit dataChanged(index(0, kCarName), index(rowCount() - 1, kCarName));
+}
+
+void LibrarySortProxy::setNoteFilter(const QString& text) {
+    const qsizetype equals = text.indexOf(QLatin1Char('='));
+    std::string key = (equals < 0 ? text : text.left(equals)).trimmed().toStdString();
+    std::optional<std::string> value;
+    if (equals >= 0) value = text.mid(equals + 1).trimmed().toStdString();
+    if (key == noteKey_ && value == noteValue_) return;
+    noteKey_ = std::move(key);
+    noteValue_ = std::move(value);
+    invalidateFilter();
+}
+
+bool LibrarySortProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
+    if (!QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent)) return false;
+    if (noteKey_.empty()) return true;
+    const auto* model = static_cast<const LibraryTableModel*>(sourceModel());
+    const LibraryEntry& e = model->entries()[static_cast<std::size_t>(sourceRow)];
+    const auto value = setupValue(e.setup, noteKey_);
+    return value && (!noteValue_ || *value == *noteValue_);
 }
 
 bool LibrarySortProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const {

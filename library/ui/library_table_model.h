@@ -3,10 +3,13 @@
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
 #include <QString>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "library/run_library.h"
 #include "library/store/run_store.h"
+#include "setup/car_names.h"
 
 namespace korimet {
 
@@ -37,6 +40,8 @@ class LibraryTableModel : public QAbstractTableModel {
         kSuspect,
         kBestThree,
         kPaceTrend,
+        kCarName,
+        kSetup,
         kColumnCount
     };
     // Where the columns after the memo are shown: the visual place each goes before.
@@ -45,7 +50,8 @@ class LibraryTableModel : public QAbstractTableModel {
         Column before;
     };
     static constexpr AddedColumn kAddedColumns[] = {
-        {kSuspect, kBest}, {kBestThree, kTarget}, {kPaceTrend, kTarget}};
+        {kSuspect, kBest}, {kBestThree, kTarget}, {kPaceTrend, kTarget}, {kCarName, kLaps},
+        {kSetup, kMemo}};
     static constexpr int kSortRole = Qt::UserRole;
     static constexpr int kCarRole = Qt::UserRole + 1;  // the car as text, for the filter
 
@@ -62,6 +68,8 @@ class LibraryTableModel : public QAbstractTableModel {
     void applyChanges(const StoreChanges& changes);
     // Headings and texts shown again in the window's language now.
     void retranslate();
+    // The library's car names, shown beside the car numbers.
+    void setCarNames(const CarNames& names);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -73,6 +81,7 @@ class LibraryTableModel : public QAbstractTableModel {
     QVariant sortKey(const LibraryEntry& entry, int column) const;
 
     std::vector<LibraryEntry> entries_;
+    CarNames carNames_;
 };
 
 // Sorts by the model's sort keys; a blank key (a run without laps, an unreadable file) goes
@@ -82,8 +91,17 @@ class LibrarySortProxy : public QSortFilterProxyModel {
   public:
     using QSortFilterProxyModel::QSortFilterProxyModel;
 
+    // A row shown only when it has the note: `key = value`, or a key alone for any value.
+    // Empty text shows every row.
+    void setNoteFilter(const QString& text);
+
   protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+  private:
+    std::string noteKey_;
+    std::optional<std::string> noteValue_;
 };
 
 }  // namespace korimet

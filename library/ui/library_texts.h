@@ -26,6 +26,12 @@ inline constexpr const char* kColumnMemo = KORIMET_TR("Korimet", "メモ");
 inline constexpr const char* kColumnSuspect = KORIMET_TR("Korimet", "要確認");
 inline constexpr const char* kColumnBestThree = KORIMET_TR("Korimet", "ベスト3周");
 inline constexpr const char* kColumnPaceTrend = KORIMET_TR("Korimet", "ペース(秒/周)");
+inline constexpr const char* kColumnCarName = KORIMET_TR("Korimet", "車の名前");
+inline constexpr const char* kColumnSetup = KORIMET_TR("Korimet", "セッティング");
+// Notes carried from the car's previous run, not yet confirmed by the racer.
+inline constexpr const char* kCarriedMark = KORIMET_TR("Korimet", "(引継) %1");
+inline constexpr const char* kNoteFilterCaption = KORIMET_TR("Korimet", "セッティング(&G):");
+inline constexpr const char* kNoteFilterPlaceholder = KORIMET_TR("Korimet", "例: motor = B");
 inline constexpr const char* kBestThreeLaps = KORIMET_TR("Korimet", "%1 (%2-%3)");
 inline constexpr const char* kCorrectedSteps = KORIMET_TR("Korimet", "修正 %1 件");
 

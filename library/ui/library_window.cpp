@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,6 +31,9 @@
 #include "library/export/ui/export_ui.h"
 #include "library/settings/library_folder.h"
 #include "library/ui/library_memo_box.h"
+#include "setup/ui/effect_window.h"
+#include "setup/ui/setup_panel.h"
+#include "setup/ui/setup_texts.h"
 #include "library/ui/library_table_model.h"
 #include "library/ui/library_texts.h"
 #include "library/ui/trend_chart.h"
@@ -104,6 +108,15 @@ LibraryWindow::LibraryWindow(const Addition& addition)
     carFilter_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     carCaption->setBuddy(carFilter_);
     bar->addWidget(carFilter_);
+    auto* noteCaption = new QLabel(this);
+    setFixedText(noteCaption, lt::kNoteFilterCaption);
+    bar->addWidget(noteCaption);
+    noteFilter_ = new QLineEdit(this);
+    noteFilter_->setObjectName("noteFilter");
+    noteFilter_->setClearButtonEnabled(true);
+    setFixedText(noteFilter_, lt::kNoteFilterPlaceholder, TextRole::Placeholder);
+    noteCaption->setBuddy(noteFilter_);
+    bar->addWidget(noteFilter_);
     auto* openButton = new QPushButton(this);
     setFixedText(openButton, lt::kOpenButton);
     openButton->setObjectName("openButton");
@@ -133,6 +146,10 @@ LibraryWindow::LibraryWindow(const Addition& addition)
     daySheetButton_->setObjectName(texts::kDaySheetCommandName);
     daySheetButton_->setEnabled(false);
     bar->addWidget(daySheetButton_);
+    auto* effectButton = new QPushButton(this);
+    setFixedText(effectButton, setuptexts::kEffectButton);
+    effectButton->setObjectName("effectButton");
+    bar->addWidget(effectButton);
     bar->addStretch(1);
     progress_ = new QProgressBar(this);
     progress_->setObjectName("readProgress");
@@ -177,6 +194,8 @@ LibraryWindow::LibraryWindow(const Addition& addition)
 
     memo_ = new LibraryMemoBox(addition_, lower);
     lowerLayout->addWidget(memo_, 1);
+    setup_ = new SetupPanel(addition_, lower);
+    lowerLayout->addWidget(setup_, 1);
 
     split_->setStretchFactor(0, 3);
     split_->setStretchFactor(1, 2);
@@ -204,6 +223,8 @@ LibraryWindow::LibraryWindow(const Addition& addition)
             guarded(deleteButton, &LibraryWindow::deleteSelection));
     connect(daySheetButton_, &QPushButton::clicked, this,
             guarded(daySheetButton_, &LibraryWindow::saveDaySheet));
+    connect(effectButton, &QPushButton::clicked, this,
+            guarded(effectButton, &LibraryWindow::showEffect));
     connect(&store_, &RunStore::outputWritten, this, [this](const StoreOutputWritten& result) {
         if (result.job != daySheetJob_) return;
         daySheetJob_ = 0;
@@ -248,6 +269,13 @@ LibraryWindow::LibraryWindow(const Addition& addition)
         applyCarFilter();
         drawTrend();
     });
+    connect(noteFilter_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        proxy_->setNoteFilter(text);
+        showCount();
+    });
+    model_->setCarNames(store_.carNames());
+    connect(&store_, &RunStore::carNamesChanged, this,
+            [this] { model_->setCarNames(store_.carNames()); });
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &LibraryWindow::currentChanged);
     connect(&store_, &RunStore::listingStarted, this, [this] {
@@ -310,12 +338,14 @@ LibraryWindow::~LibraryWindow() = default;
 bool LibraryWindow::reading() const { return store_.listing(); }
 
 bool LibraryWindow::busy() const {
-    return reading() || memo_->busy() || trashJob_ != 0 || mergeJob_ != 0 || daySheetJob_ != 0;
+    return reading() || memo_->busy() || setup_->busy() || trashJob_ != 0 || mergeJob_ != 0 ||
+           daySheetJob_ != 0;
 }
 
 void LibraryWindow::refresh() {
     folder_ = libraryFolder();
     memo_->setFolder(folder_);
+    setup_->setFolder(folder_);
     showFolder();
     store_.open(systemPath(folder_), readSuspectLimits(QSettings()));
 }
@@ -365,6 +395,7 @@ void LibraryWindow::runsChanged(const StoreChanges& changes) {
     const LibraryEntry* e =
         entry >= 0 ? &model_->entries()[static_cast<std::size_t>(entry)] : nullptr;
     if (!e || e->path != current || currentChanged) memo_->showRun(e, currentChanged);
+    setup_->showRun(e);
     showRowStatus(e);
     drawTrend();
 }
@@ -410,8 +441,9 @@ void LibraryWindow::showCount() {
     const QVariant car = carFilter_->currentData();
     const auto all = static_cast<qlonglong>(model_->entries().size());
     const int shown = proxy_->rowCount();
-    countLabel_->setText(car.isValid() ? u8(lt::kFilteredRunCount).arg(shown).arg(all)
-                                       : u8(lt::kRunCount).arg(all));
+    const bool filtered = car.isValid() || !noteFilter_->text().trimmed().isEmpty();
+    countLabel_->setText(filtered ? u8(lt::kFilteredRunCount).arg(shown).arg(all)
+                                  : u8(lt::kRunCount).arg(all));
 }
 
 std::vector<int> LibraryWindow::selectedEntries() const {
@@ -554,6 +586,17 @@ void LibraryWindow::mergeVersions() {
     mergeJob_ = store_.mergeVersions(e->path, e->versions);
 }
 
+void LibraryWindow::showEffect() {
+    if (!effect_) effect_ = new EffectWindow(addition_);  // owned by addition_.window
+    const LibraryEntry* e = currentEntry();
+    const int car = trendCar();
+    effect_->showFor(e && !e->setup.notes.empty() ? e->setup.notes.front().key : std::string(),
+                     car >= 0 ? std::optional<int>(car) : std::nullopt);
+    effect_->show();
+    effect_->raise();
+    effect_->activateWindow();
+}
+
 void LibraryWindow::saveDaySheet() {
     const LibraryEntry* e = currentEntry();
     if (!e || !e->readable() || daySheetJob_ != 0) return;
@@ -599,6 +642,7 @@ void LibraryWindow::currentChanged() {
         entry >= 0 ? &model_->entries()[static_cast<std::size_t>(entry)] : nullptr;
     showRowStatus(e);
     memo_->showRun(e, std::exchange(listedAgain_, false));
+    setup_->showRun(e);
     drawTrend();
 }
 

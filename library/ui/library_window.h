@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -15,6 +16,7 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
@@ -25,9 +27,11 @@ class QTableView;
 namespace korimet {
 
 class LibraryMemoBox;
+class EffectWindow;
 class LibrarySortProxy;
 class LibraryTableModel;
 class RunExport;
+class SetupPanel;
 class TrendChart;
 
 // The run library's own window, beside the main window and never modal: every kept run
@@ -63,6 +67,9 @@ class LibraryWindow : public QWidget {
     // The day sheet of the selected run's day (of the car filtered for, else of every car that
     // day), to a PDF asked for through the dialogs; written on the store's thread.
     void saveDaySheet();
+    // The effect of a setting, for the car the trend shows (every car without one), with the
+    // selected run's first note chosen.
+    void showEffect();
     // Waiting for any of the store's answers: the listing, a memo, a deletion, a sheet.
     bool busy() const;
 
@@ -114,12 +121,15 @@ class LibraryWindow : public QWidget {
     QLabel* folderLabel_ = nullptr;
     QLabel* countLabel_ = nullptr;
     QComboBox* carFilter_ = nullptr;
+    QLineEdit* noteFilter_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QTableView* table_ = nullptr;
     LibraryTableModel* model_ = nullptr;
     LibrarySortProxy* proxy_ = nullptr;
     QSplitter* split_ = nullptr;
     LibraryMemoBox* memo_ = nullptr;
+    SetupPanel* setup_ = nullptr;
+    QPointer<EffectWindow> effect_;
     TrendChart* trend_ = nullptr;
     QLabel* statusLine_ = nullptr;
     QPushButton* versionsButton_ = nullptr;
