@@ -37,6 +37,8 @@ constexpr Verb kVerbs[] = {
     {"runs", Text::RunsSummary, runsVerb},
     {"correct", Text::CorrectSummary, correctVerb},
     {"import", Text::ImportSummary, importVerb},
+    {"setup", Text::SetupSummary, setupVerb},
+    {"cars", Text::CarsSummary, carsVerb},
 };
 
 constexpr const char* kTool = "korimet-cli";

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <set>
 #include "cli/verbs.h"
 #include "commandline/parse_problem.h"
 #include "corrections/settings/limit_settings.h"
@@ -22,13 +23,16 @@
 #include "library/settings/library_folder.h"
 #include "messages/correction_messages.h"
 #include "messages/file_messages.h"
+#include "messages/setup_messages.h"
 #include "runjson/json_out.h"
+#include "setup/car_names.h"
 
 namespace korimet::cli {
 
 namespace {
 
-nlohmann::ordered_json entryJson(const LibraryEntry& e, const std::string& wholeMemo) {
+nlohmann::ordered_json entryJson(const LibraryEntry& e, const std::string& wholeMemo,
+                                 const CarNames& cars) {
     nlohmann::ordered_json j;
     putName(j, "path", e.path);
     if (!e.readable()) {
@@ -72,7 +76,22 @@ nlohmann::ordered_json entryJson(const LibraryEntry& e, const std::string& whole
     j["versions"] = versions;
     j["memosDiffer"] = e.memosDiffer;
     j["correctionConflicts"] = e.correctionConflicts;
+    // The racer's notes in their order, and the name the library gives the car.
+    nlohmann::ordered_json setup = nlohmann::ordered_json::object();
+    for (const SetupNote& note : e.setup.notes)
+        setup[utf8WithReplacements(note.key)] = utf8WithReplacements(note.value);
+    j["setup"] = std::move(setup);
+    j["setupCarried"] = e.setup.carried;
+    const std::optional<std::string> name = carName(cars, d.carId);
+    j["carName"] = name ? nlohmann::ordered_json(utf8WithReplacements(*name))
+                        : nlohmann::ordered_json(nullptr);
     return j;
+}
+
+void sayCarNamesError(const SetupFileError& error, const std::string& prefix, const Texts& t) {
+    std::string message = setupFileMessage(error, SetupFileKind::CarNames, t.language());
+    std::replace(message.begin(), message.end(), '\n', ' ');
+    std::cerr << prefix << message << "\n";
 }
 
 // A name as a terminal shows it on one line: control characters and the backslash escaped.
@@ -184,7 +203,8 @@ struct RunsOptions {
     bool csv = false;
     bool laps = false;
     bool excel = false;
-    std::string workbook;  // --xlsx OUT
+    std::string workbook;            // --xlsx OUT
+    std::vector<std::string> setup;  // KEY=VALUE notes a listed run has
 };
 
 // "2026-12-10" as 20261210; none for anything else, a day that is not in the calendar too.
@@ -254,6 +274,13 @@ int runRuns(RunsOptions o, const CLI::App& verb, const Texts& t) {
     if (o.excel && !o.csv) return wrongArguments(verb, t.with(Text::RunsNeedsCsv, {"--excel"}));
     if (workbook && o.workbook.empty())
         return wrongArguments(verb, t.with(Text::OptionNeedsValue, {"--xlsx"}));
+    std::vector<SetupNote> notes;
+    for (const std::string& text : o.setup) {
+        const auto equals = text.find('=');
+        if (equals == std::string::npos || equals == 0)
+            return wrongArguments(verb, t.with(Text::SetupBadNote, {text}));
+        notes.push_back({text.substr(0, equals), text.substr(equals + 1)});
+    }
     const std::optional<int> from = o.from.empty() ? std::nullopt : dayOf(o.from);
     const std::optional<int> to = o.to.empty() ? std::nullopt : dayOf(o.to);
     // The default library is made with the first run kept: before that it holds nothing,
@@ -268,15 +295,44 @@ int runRuns(RunsOptions o, const CLI::App& verb, const Texts& t) {
     const CsvDialect dialect = o.excel ? spreadsheetCsv(environmentDecimalSeparator()) : plainCsv();
     if (o.csv) {
         out = std::string(csvStart(dialect));
-        appendCsvHeader(out, o.laps ? lapColumns() : runColumns(), dialect);
+        if (o.laps) appendCsvHeader(out, lapColumns(), dialect);
     }
     std::optional<SeasonWorkbook> book;
     if (workbook) book.emplace(workbookWords(t));
     // A day range leaves out runs of other days; a folder that could not be read may hold any.
     const auto keep = [&](const LibraryEntry& e) {
-        if (e.error && e.error.operation == FileOperation::ListFolder) return true;
+        if (e.error && e.error.operation == FileOperation::ListFolder && notes.empty()) return true;
         const int day = dayNumber(e.downloaded);
-        return (!from || day >= *from) && (!to || day <= *to);
+        if ((from && day < *from) || (to && day > *to)) return false;
+        return std::all_of(notes.begin(), notes.end(), [&](const SetupNote& n) {
+            return e.readable() && setupValue(e.setup, n.key) == n.value;
+        });
+    };
+    // The names the library gives its cars; names that cannot be read are said and left out.
+    CarNamesRead cars;
+    if (!notYetMade) {
+        cars = loadCarNames(o.folder);
+        if (cars.error) sayCarNamesError(cars.error, prefix, t);
+    }
+    // A CSV row per run has a column for every note key of the runs listed, after the others.
+    std::vector<std::string> keys;
+    bool headerWritten = false;
+    const auto runHeader = [&] {
+        std::vector<std::string> columns = runColumns();
+        columns.push_back("carName");
+        for (const std::string& key : keys) columns.push_back("setup:" + utf8WithReplacements(key));
+        appendCsvHeader(out, columns, dialect);
+        headerWritten = true;
+    };
+    const auto listed = [&](const std::vector<LibraryEntry>& rows) {
+        if (!o.csv || o.laps) return;
+        std::set<std::string> seen;
+        for (const LibraryEntry& e : rows) {
+            if (!keep(e)) continue;
+            for (const SetupNote& note : e.setup.notes) seen.insert(note.key);
+        }
+        keys.assign(seen.begin(), seen.end());
+        runHeader();
     };
     // Each run is read, said and let go before the next: a library of long memos costs the
     // memory of one of them.
@@ -288,15 +344,32 @@ int runRuns(RunsOptions o, const CLI::App& verb, const Texts& t) {
             std::replace(message.begin(), message.end(), '\n', ' ');
             std::cerr << prefix << message << "\n";
         }
+        if (e.setupError) {
+            std::string message =
+                setupFileMessage(e.setupError, SetupFileKind::Notes, t.language());
+            std::replace(message.begin(), message.end(), '\n', ' ');
+            std::cerr << prefix << message << "\n";
+        }
         const auto errorText = [&] { return unreadableText(e); };
         if (o.json) {
             // One array, one run per line: valid JSON that line tools can still read.
             out += first ? "\n" : ",\n";
-            out += jsonLine(entryJson(e, wholeMemo));
+            out += jsonLine(entryJson(e, wholeMemo, cars.names));
         } else if (o.csv && o.laps) {
             for (const ExportRow& row : lapRows(e)) appendCsvRow(out, row, dialect);
         } else if (o.csv) {
-            appendCsvRow(out, runRow(e, wholeMemo, errorText()), dialect);
+            ExportRow row = runRow(e, wholeMemo, errorText());
+            const auto text = [](std::optional<std::string> value) {
+                ExportCell cell;
+                if (value) {
+                    cell.kind = ExportCell::Kind::Text;
+                    cell.text = utf8WithReplacements(*value);
+                }
+                return cell;
+            };
+            row.push_back(text(e.carId ? carName(cars.names, *e.carId) : std::nullopt));
+            for (const std::string& key : keys) row.push_back(text(setupValue(e.setup, key)));
+            appendCsvRow(out, row, dialect);
         } else if (book) {
             book->add(e, wholeMemo, errorText());
         } else {
@@ -308,11 +381,12 @@ int runRuns(RunsOptions o, const CLI::App& verb, const Texts& t) {
         }
         first = false;
     };
-    if (!notYetMade &&
-        !forEachLibraryRun(o.folder, o.car, error, each, readSuspectLimits(QSettings()), keep)) {
+    if (!notYetMade && !forEachLibraryRun(o.folder, o.car, error, each,
+                                          readSuspectLimits(QSettings()), keep, listed)) {
         std::cerr << prefix << t.file(error) << "\n";
         return 2;
     }
+    if (o.csv && !o.laps && !headerWritten) runHeader();
     if (book) {
         const WorkbookWritten w = book->write(o.workbook);
         if (w.memosCut > 0)
@@ -359,6 +433,7 @@ VerbRun runsVerb(CLI::App& verb, const Texts& texts) {
         ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
     verb.add_flag("--excel", options->excel, texts(Text::RunsExcel))
         ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+    verb.add_option("--setup", options->setup, texts(Text::RunsSetup))->type_name("KEY=VALUE");
     verb.add_option("--xlsx", options->workbook, texts(Text::RunsXlsx))->type_name("OUT.xlsx");
     verb.footer(texts(Text::RunsExit));
     return [options, texts, &verb] { return runRuns(*options, verb, texts); };

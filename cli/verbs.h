@@ -26,6 +26,8 @@ VerbRun sheetVerb(CLI::App& verb, const Texts& texts);
 VerbRun runsVerb(CLI::App& verb, const Texts& texts);
 VerbRun correctVerb(CLI::App& verb, const Texts& texts);
 VerbRun importVerb(CLI::App& verb, const Texts& texts);
+VerbRun setupVerb(CLI::App& verb, const Texts& texts);
+VerbRun carsVerb(CLI::App& verb, const Texts& texts);
 
 // Wrong arguments found after parsing: one line naming the problem on standard error.
 // Returns 2, the status of every argument error.

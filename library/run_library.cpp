@@ -15,6 +15,7 @@
 #include "corrections/run_view.h"
 #include "files/run_naming.h"
 #include "library/run_names.h"
+#include "library/setup_history.h"
 
 namespace korimet {
 
@@ -178,6 +179,9 @@ KeptRun keepRun(const std::string& libraryFolder, const LapData& data, const Loc
     }
     result.ok = true;
     result.path = std::move(*saved.path);
+    const NotesCarried notes = carryNotesForward(libraryFolder, result.path, data.carId, when);
+    result.notesCarried = notes.carried;
+    result.notesError = notes.error;
     return result;
 }
 
@@ -315,6 +319,37 @@ void applyCorrections(const std::string& full, LibraryEntry& entry, const Suspec
     takeView(entry, viewRun(read.corrections, limits));
 }
 
+// The notes of the run's own file; for a conflict copy of a run without a file of its own, the
+// original's; and when the file of the name is gone, the newest of the setup file's copies.
+void readSetup(const std::string& full, LibraryEntry& entry, const ConflictCopies* copies) {
+    SetupFileRead read = loadSetupNotes(full);
+    const auto slash = entry.path.rfind('/');
+    const std::string name = slash == std::string::npos ? entry.path : entry.path.substr(slash + 1);
+    const std::string folder = full.substr(0, full.size() - name.size());
+    const std::string ownSetup = name + std::string(kSetupFileSuffix);
+    std::vector<std::string> setupCopies;
+    if (copies) {
+        for (std::string& copy : copiesBeside(entry.path, *copies))
+            if (conflictOriginal(copy) == ownSetup) setupCopies.push_back(std::move(copy));
+    }
+    entry.setupConflicts = static_cast<int>(setupCopies.size());
+    if (!read.fileFound && !read.error) {
+        std::vector<std::string> tried;
+        if (const std::optional<std::string> original = conflictOriginal(name))
+            tried.push_back(*original + std::string(kSetupFileSuffix));
+        tried.insert(tried.end(), setupCopies.rbegin(), setupCopies.rend());
+        for (const std::string& other : tried) {
+            SetupFileRead found = loadSetupNotesFrom(folder + other);
+            if (!found.fileFound || found.error) continue;
+            read = std::move(found);
+            entry.setupFrom = other;
+            break;
+        }
+    }
+    entry.setup = std::move(read.notes);
+    entry.setupError = std::move(read.error);
+}
+
 void readInto(const std::string& libraryFolder, LibraryEntry& entry, std::string* wholeMemo,
               const SuspectLimits& limits, const ConflictCopies* copies) {
     const std::string full = (fs::path(libraryFolder) / entry.path).string();
@@ -335,6 +370,7 @@ void readInto(const std::string& libraryFolder, LibraryEntry& entry, std::string
     entry.warning = std::move(read.warning);
     entry.carId = entry.content->data.carId;
     applyCorrections(full, entry, limits, copies);
+    readSetup(full, entry, copies);
 }
 
 // A sub-folder that could not be read, as a row of its own.
@@ -374,7 +410,7 @@ RunStamp runStampOf(const std::string& libraryFolder, const std::string& relativ
             static_cast<std::int64_t>(info.st_size), static_cast<std::uint64_t>(info.st_ino)};
     };
     const std::string full = (fs::path(libraryFolder) / relativePath).string();
-    return RunStamp{stampOf(full), stampOf(correctionFilePath(full))};
+    return RunStamp{stampOf(full), stampOf(correctionFilePath(full)), stampOf(setupFilePath(full))};
 }
 
 LibraryEntry readLibraryEntry(const std::string& libraryFolder, const std::string& relativePath,
@@ -455,7 +491,8 @@ LibraryListing scanLibrary(const std::string& libraryFolder, std::optional<int> 
 bool forEachLibraryRun(const std::string& libraryFolder, std::optional<int> car, FileError& error,
                        const std::function<void(const LibraryEntry&, const std::string&)>& each,
                        const SuspectLimits& limits,
-                       const std::function<bool(const LibraryEntry&)>& keep) {
+                       const std::function<bool(const LibraryEntry&)>& keep,
+                       const std::function<void(const std::vector<LibraryEntry>&)>& listed) {
     // Which files are one run is known only once all are read; the whole memos are read again
     // one run at a time, so that memory follows the number of runs, not their memos.
     LibraryListing listing = scanLibrary(libraryFolder, car, limits);
@@ -463,6 +500,7 @@ bool forEachLibraryRun(const std::string& libraryFolder, std::optional<int> car,
         error = listing.error;
         return false;
     }
+    if (listed) listed(listing.entries);
     for (LibraryEntry& entry : listing.entries) {
         if (!keep || keep(entry)) each(entry, wholeMemoOf(libraryFolder, entry));
         entry = LibraryEntry{};
@@ -531,6 +569,13 @@ void oneRowPerRun(std::vector<LibraryEntry>& files) {
                 row.memosDiffer = row.memosDiffer || other->memoDigest != row.memoDigest;
                 row.correctionConflicts =
                     std::max(row.correctionConflicts, other->correctionConflicts);
+                row.setupConflicts = std::max(row.setupConflicts, other->setupConflicts);
+                // Notes written on one computer's file of the run are not lost to the other's.
+                if (row.setup.empty() && !row.setupError && !other->setup.empty() &&
+                    !other->setupError) {
+                    row.setup = other->setup;
+                    row.setupFrom = other->path;
+                }
             }
         }
         rows.push_back(std::move(row));

@@ -15,6 +15,7 @@
 #include "files/run_naming.h"
 #include "lapdata/lap_data.h"
 #include "lapdata/run_statistics.h"
+#include "setup/setup_file.h"
 
 // The run library: one folder that keeps every downloaded run as an ordinary .krt file,
 // in day folders named by the local date, so a synchronising tool or a file manager sees
@@ -66,12 +67,16 @@ struct KeptRun {
     bool ok = false;
     std::string path;  // the file written, full path
     FileError error;   // what failed, naming the folder or file, with the system's reason
+    // The car's previous notes were carried to it; or why they could not be (the run is kept).
+    bool notesCarried = false;
+    SetupFileError notesError;
     explicit operator bool() const { return ok; }
 };
 
 // Writes a downloaded run into the library with an empty memo, under the first free name
 // for its time, car and this installation's tag; never replaces a file, even one another
-// process writes meanwhile.
+// process writes meanwhile. The run starts with the setup notes of the car's latest earlier
+// run, marked carried.
 KeptRun keepRun(const std::string& libraryFolder, const LapData& data, const LocalTime& when,
                 const std::string& tag = {});
 
@@ -113,6 +118,15 @@ struct LibraryEntry {
     // the original's file that was made for these laps), relative to the run's folder.
     int correctionConflicts = 0;
     std::string correctionsFrom;
+    // The racer's setup notes beside the run; a file that cannot be read leaves none and its
+    // error, and the run is listed all the same. `setupFrom`: where they came from when not the
+    // file of the run's own name (the original's, for a conflict copy of the run; a copy of the
+    // setup file, when the file of the name is gone), relative to the run's folder; or another
+    // file of the run (a version), relative to the library.
+    SetupNotes setup;
+    SetupFileError setupError;
+    std::string setupFrom;
+    int setupConflicts = 0;  // synchronising tools' copies of the run's setup file beside it
     bool readable() const { return content.has_value(); }
     // Read off the file's time, or guessed when it was imported: not a time to trust.
     bool dateGuessed() const { return !timeFromName || timeGuessed; }
@@ -161,10 +175,11 @@ struct FileStamp {
     std::uint64_t inode = 0;
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
-// A listed run changes with its own file or with the corrections beside it.
+// A listed run changes with its own file or with the corrections or notes beside it.
 struct RunStamp {
     FileStamp run;
     FileStamp corrections;
+    FileStamp setup;
     friend bool operator==(const RunStamp&, const RunStamp&) = default;
 };
 RunStamp runStampOf(const std::string& libraryFolder, const std::string& relativePath);
@@ -204,12 +219,14 @@ LibraryListing scanLibrary(const std::string& libraryFolder, std::optional<int> 
 // The listing in the same order, one run read at a time and handed to `each` with its whole
 // memo: memory stays that of one run, however long the memos. False, with `error`, when the
 // library folder itself cannot be read.
-// `keep`, when given, chooses the rows handed on before their memos are read.
+// `keep`, when given, chooses the rows handed on before their memos are read. `listed`, when
+// given, sees every row before the first is handed on (what a header needs to know).
 bool forEachLibraryRun(
     const std::string& libraryFolder, std::optional<int> car, FileError& error,
     const std::function<void(const LibraryEntry& entry, const std::string& wholeMemo)>& each,
     const SuspectLimits& limits = {},
-    const std::function<bool(const LibraryEntry& entry)>& keep = {});
+    const std::function<bool(const LibraryEntry& entry)>& keep = {},
+    const std::function<void(const std::vector<LibraryEntry>& rows)>& listed = {});
 
 // A listed row's whole memo, read again from its file (the row keeps the first line only); the
 // row's first line where the file no longer holds the same run or cannot be read.

@@ -108,6 +108,24 @@ inline constexpr const char* kOfVersion = KORIMET_TR("Korimet", "%1（版 %2）"
 inline constexpr const char* kShownAsDownloaded =
     KORIMET_TR("Korimet", "ダウンロードしたままのラップを表示します。");
 
+// The setup notes beside a run, or the library's car names (%1: the file).
+inline constexpr const char* kSetupSaveHead =
+    KORIMET_TR("Korimet", "セッティングメモを保存できません: %1");
+inline constexpr const char* kSetupUseHead =
+    KORIMET_TR("Korimet", "セッティングメモを読み込めません: %1");
+inline constexpr const char* kCarNamesSaveHead = KORIMET_TR("Korimet", "車名を保存できません: %1");
+inline constexpr const char* kCarNamesUseHead = KORIMET_TR("Korimet", "車名を読み込めません: %1");
+inline constexpr const char* kNotSetup =
+    KORIMET_TR("Korimet", "セッティングメモのファイルではありません");
+inline constexpr const char* kNotCarNames = KORIMET_TR("Korimet", "車名のファイルではありません");
+inline constexpr const char* kNotText = KORIMET_TR("Korimet", "UTF-8 でない文字があります");
+inline constexpr const char* kEmptyKey = KORIMET_TR("Korimet", "項目名のないメモがあります");
+inline constexpr const char* kRepeatedKey = KORIMET_TR("Korimet", "項目名「%1」が重複しています");
+inline constexpr const char* kBadCar =
+    KORIMET_TR("Korimet", "0～255 の車番でないか、同じ車番が 2 回あります");
+inline constexpr const char* kSetupBusy =
+    KORIMET_TR("Korimet", "別のプログラムが変更中です。しばらくしてからやり直してください");
+
 // Why a correction does not apply.
 inline constexpr const char* kNoSuchLap = KORIMET_TR("Korimet", "その周回はありません");
 inline constexpr const char* kNoNeighbour = KORIMET_TR("Korimet", "合わせる隣の周回がありません");

@@ -1434,5 +1434,49 @@ Replace it with the current corrections?</translation>
         <source>データ比較(&amp;C)...</source>
         <translation>&amp;Compare with a File...</translation>
     </message>
+    <message>
+        <source>セッティングメモを保存できません: %1</source>
+        <translation>cannot save the setup notes: %1</translation>
+    </message>
+    <message>
+        <source>セッティングメモを読み込めません: %1</source>
+        <translation>cannot read the setup notes: %1</translation>
+    </message>
+    <message>
+        <source>車名を保存できません: %1</source>
+        <translation>cannot save the car names: %1</translation>
+    </message>
+    <message>
+        <source>車名を読み込めません: %1</source>
+        <translation>cannot read the car names: %1</translation>
+    </message>
+    <message>
+        <source>セッティングメモのファイルではありません</source>
+        <translation>not a setup notes file</translation>
+    </message>
+    <message>
+        <source>車名のファイルではありません</source>
+        <translation>not a car names file</translation>
+    </message>
+    <message>
+        <source>UTF-8 でない文字があります</source>
+        <translation>holds bytes that are not UTF-8</translation>
+    </message>
+    <message>
+        <source>項目名のないメモがあります</source>
+        <translation>a note has no key</translation>
+    </message>
+    <message>
+        <source>項目名「%1」が重複しています</source>
+        <translation>the key "%1" is given twice</translation>
+    </message>
+    <message>
+        <source>0～255 の車番でないか、同じ車番が 2 回あります</source>
+        <translation>not a car number from 0 to 255, or one given twice</translation>
+    </message>
+    <message>
+        <source>別のプログラムが変更中です。しばらくしてからやり直してください</source>
+        <translation>another program is changing it; try again later</translation>
+    </message>
 </context>
 </TS>

@@ -23,6 +23,7 @@
 #include "files/trash.h"
 #include "library/run_library.h"
 #include "library/run_names.h"
+#include "setup/setup_file.h"
 
 namespace korimet {
 
@@ -242,16 +243,23 @@ class ImportRecord {
     int fd_ = -1;
 };
 
-// The correction file beside a source run: its bytes, none when there is none, or why it
-// cannot be copied.
-struct SourceCorrections {
+// The files kept beside a run, which go where it goes.
+struct BesideFile {
+    std::string_view suffix;
+    std::size_t maxBytes;
+};
+constexpr BesideFile kBesideFiles[] = {{kCorrectionFileSuffix, kMaxCorrectionFileBytes},
+                                       {kSetupFileSuffix, kMaxSetupFileBytes}};
+
+// A file beside a source run: its bytes, none when there is none, or why it cannot be copied.
+struct SourceBeside {
     std::optional<std::string> bytes;
     std::optional<FileError> refused;
 };
 
-SourceCorrections sourceCorrections(const std::string& source) {
-    SourceCorrections found;
-    const std::string from = correctionFilePath(source);
+SourceBeside sourceBeside(const std::string& source, const BesideFile& kind) {
+    SourceBeside found;
+    const std::string from = source + std::string(kind.suffix);
     struct stat info {};
     if (::lstat(from.c_str(), &info) != 0 && errno == ENOENT) return found;
     const Looked looked = look(from);
@@ -259,7 +267,7 @@ SourceCorrections sourceCorrections(const std::string& source) {
         found.refused = looked.refused;
         return found;
     }
-    SmallFileRead read = readSmallFile(from, kMaxCorrectionFileBytes, FileKinds::RegularOnly);
+    SmallFileRead read = readSmallFile(from, kind.maxBytes, FileKinds::RegularOnly);
     if (!read.bytes) {
         found.refused = smallFileError(read, from);
     } else {
@@ -282,7 +290,12 @@ bool importedName(std::string_view line) {
     if (line.empty() || line.front() == '/' || line.find("..") != std::string_view::npos)
         return false;
     std::string_view run = line;
-    if (run.ends_with(kCorrectionFileSuffix)) run.remove_suffix(kCorrectionFileSuffix.size());
+    for (const BesideFile& kind : kBesideFiles) {
+        if (run.ends_with(kind.suffix)) {
+            run.remove_suffix(kind.suffix.size());
+            break;
+        }
+    }
     const std::optional<NameInfo> named = parseLibraryName(std::string(run));
     return named && !named->conflictCopy;
 }
@@ -395,15 +408,20 @@ class Copier {
         copyCorrections(copies, copied);
     }
 
-    // The corrections beside each source, beside its copy; read again one at a time.
+    // The corrections and notes beside each source, beside its copy; read again one at a time.
     void copyCorrections(const std::vector<Copy>& copies, const std::vector<std::string>& copied) {
+        for (const BesideFile& kind : kBesideFiles) copyBeside(copies, copied, kind);
+    }
+
+    void copyBeside(const std::vector<Copy>& copies, const std::vector<std::string>& copied,
+                    const BesideFile& kind) {
         std::vector<std::size_t> staged;
         for (std::size_t i = 0; i < copies.size(); ++i) {
             if (copied[i].empty()) continue;
-            SourceCorrections found = sourceCorrections(copies[i].source);
+            SourceBeside found = sourceBeside(copies[i].source, kind);
             if (found.refused) summary_.correctionsNotCopied.push_back(std::move(*found.refused));
             if (!found.bytes) continue;
-            const std::string to = correctionFilePath(copied[i]);
+            const std::string to = copied[i] + std::string(kind.suffix);
             const DurableWrite written = corrections_.stage(
                 *found.bytes, [to](int) { return to; }, 1);
             if (!written) {
@@ -415,7 +433,7 @@ class Copier {
         }
         const std::vector<DurableBatch::Named> named = corrections_.commit();
         for (std::size_t k = 0; k < named.size(); ++k) {
-            const std::string to = correctionFilePath(copied[staged[k]]);
+            const std::string to = copied[staged[k]] + std::string(kind.suffix);
             if (!named[k].write) {
                 summary_.correctionsNotCopied.push_back(
                     writeError(named[k].write, FileOperation::Save, to));

@@ -26,8 +26,8 @@ struct ImportSummary {
     // Source files the reader refused (path and code; a named pipe, a device or a socket is
     // NotAFile and never opened) and source sub-folders that could not be listed.
     std::vector<FileError> unreadable;
-    // Correction files beside an imported run that could not be copied beside its copy; the
-    // run was imported as downloaded.
+    // Correction and setup files beside an imported run that could not be copied beside its
+    // copy; the run was imported without them.
     std::vector<FileError> correctionsNotCopied;
     int filesFound = 0;  // run files under the sources
     int filesDone = 0;   // of those, looked at
@@ -47,8 +47,8 @@ using ImportProgress = std::function<void(int done, int total)>;
 // A source file is only ever read.
 //
 // Each run is the file it was, byte for byte, under the first free name of
-// libraryNameCandidates(date, car, tag, guessed), and the correction file beside it
-// (SRC.krt.corrections) goes beside the copy. The date and time come from the source's name
+// libraryNameCandidates(date, car, tag, guessed), and the correction and setup files beside it
+// (SRC.krt.corrections, SRC.krt.setup) go beside the copy. The date and time come from the source's name
 // (a library name in its day folder, else a date and time in the file's name); a name without
 // one gives the file's modification time, and the name says it was guessed. A run whose
 // identity (runIdentity) the library holds, or this import copied already, is a duplicate
@@ -82,7 +82,7 @@ struct ImportUndone {
 };
 
 // Moves exactly the files the last import with this tag added (runs and their correction
-// files) to the desktop's trash, and forgets that import. Files changed since are moved all
+// and setup files) to the desktop's trash, and forgets that import. Files changed since are moved all
 // the same: the trash gives them back.
 ImportUndone undoLastImport(const std::string& libraryFolder, const std::string& tag);
 

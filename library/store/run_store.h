@@ -71,7 +71,8 @@ struct StoreTrashed {
     std::uint64_t job = 0;
     std::vector<std::string> moved;  // relative paths
     std::vector<std::string> failed;
-    // Runs that went but whose corrections could not follow them (full paths of those files).
+    // Runs that went but whose corrections or setup notes could not follow them (full paths
+    // of those files).
     std::vector<std::string> correctionsLeft;
 };
 

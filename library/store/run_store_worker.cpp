@@ -232,11 +232,12 @@ StoreTrashed RunStoreWorker::trash(const std::vector<std::string>& relativePaths
         result.moved.push_back(path);
         known_.erase(path);
         gone.removed.push_back(path);
-        // The corrections go with their run: left behind, they would be applied to a later
-        // file of the same name.
-        const std::string corrections = correctionFilePath(file);
-        if (::access(corrections.c_str(), F_OK) == 0 && !moveToTrash(corrections))
-            result.correctionsLeft.push_back(corrections);
+        // The corrections and notes go with their run: left behind, they would be applied to
+        // a later file of the same name.
+        for (const std::string& beside : {correctionFilePath(file), setupFilePath(file)}) {
+            if (::access(beside.c_str(), F_OK) == 0 && !moveToTrash(beside))
+                result.correctionsLeft.push_back(beside);
+        }
     }
     if (!gone.removed.empty()) emit changes(generation_, gone);
     return result;
