@@ -15,7 +15,8 @@ import sys
 import tempfile
 
 CORE = ("common", "device", "lapdata", "files", "tools", "library", "library/import",
-        "library/export", "sheet", "messages", "corrections", "runjson", "pit", "notify")
+        "library/export", "sheet", "messages", "corrections", "runjson", "pit", "notify",
+        "setup/effect")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 # A core folder's own header, not one from a folder below it.
 CORE_HEADER = re.compile(r"^(%s)/[^/]+$" % "|".join(CORE))
