@@ -16,6 +16,7 @@ struct EffectRun {
     std::string day;           // YYYY-MM-DD: runs of one day share the track's conditions
     std::string value;         // the note's value for this run
     std::vector<double> laps;  // seconds, confirmed laps only (see confirmedLaps)
+    friend bool operator==(const EffectRun&, const EffectRun&) = default;
 };
 
 // The laps that count for a run's pace: a lap that looks mis-pressed is no lap driven, and the
