@@ -24,8 +24,12 @@ double RunGenerator::normal() {
 }
 
 GeneratedRun RunGenerator::run(RunKind kind, PressFault fault) {
+    const double typical = kind == RunKind::Kart ? uniform(40.0, 60.0) : uniform(5.0, 10.0);
+    return run(kind, fault, typical);
+}
+
+GeneratedRun RunGenerator::run(RunKind kind, PressFault fault, double typical) {
     const bool kart = kind == RunKind::Kart;
-    const double typical = kart ? uniform(40.0, 60.0) : uniform(5.0, 10.0);
     const double scatter = typical * (kart ? 0.01 : 0.015);
     const int count = kart ? uniformInt(8, 30) : uniformInt(10, 59);
     const double drift = typical * uniform(-0.002, 0.002);

@@ -29,6 +29,9 @@ class RunGenerator {
     // +5-35 %; laps in hundredths as the timer counts. A double press adds a lap of
     // 0.05-1 s taken from the lap after it; a missed press joins two laps.
     GeneratedRun run(RunKind kind, PressFault fault);
+    // The same around a given typical lap: the runs of one car on one track, whose pace the
+    // caller sets (a season, a day, a setup).
+    GeneratedRun run(RunKind kind, PressFault fault, double typical);
 
   private:
     double uniform(double low, double high);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "messages/message_texts.h"
+#include "setup/effect/effect_texts.h"
 
 namespace korimet {
 
@@ -103,6 +104,23 @@ constexpr Pair kEnglish[] = {
      "the run to compare with has 0 laps, so there is nothing to compare"},
     {messagetexts::kRaceTitle, "Race simulation"},
     {messagetexts::kCompareTitle, "Data comparison"},
+    // The effect of a setting: column headings, verdicts and the note under the table.
+    {effecttexts::kValue, "value"},
+    {effecttexts::kRuns, "runs"},
+    {effecttexts::kLaps, "laps"},
+    {effecttexts::kTypicalLap, "typical lap"},
+    {effecttexts::kDifference, "difference"},
+    {effecttexts::kInterval, "interval"},
+    {effecttexts::kVerdict, "verdict"},
+    {effecttexts::kReference, "reference"},
+    {effecttexts::kLikely, "likely"},
+    {effecttexts::kNoise, "noise"},
+    {effecttexts::kNotSameDay, "never run on a day of the reference"},
+    {effecttexts::kTooFewRuns, "too few runs to judge"},
+    {effecttexts::kNoLaps, "no confirmed laps"},
+    {effecttexts::kFootnote,
+     "differences in seconds a lap against the reference, from runs of the days both were run "
+     "(negative is faster); intervals at %1 %."},
 };
 
 std::string englishWording(const char* japanese) {

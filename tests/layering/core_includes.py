@@ -16,7 +16,7 @@ import tempfile
 
 CORE = ("common", "device", "lapdata", "files", "tools", "library", "library/import",
         "library/export", "sheet", "messages", "corrections", "runjson", "pit", "notify",
-        "setup")
+        "setup", "setup/effect")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 # A core folder's own header, not one from a folder below it.
 CORE_HEADER = re.compile(r"^(%s)/[^/]+$" % "|".join(CORE))
