@@ -39,6 +39,7 @@ constexpr Verb kVerbs[] = {
     {"import", Text::ImportSummary, importVerb},
     {"setup", Text::SetupSummary, setupVerb},
     {"cars", Text::CarsSummary, carsVerb},
+    {"effect", Text::EffectSummary, effectVerb},
 };
 
 constexpr const char* kTool = "korimet-cli";

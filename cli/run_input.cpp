@@ -4,6 +4,7 @@
 
 #include <QSettings>
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <iostream>
 
@@ -63,6 +64,55 @@ bool reportRead(const DataFileReadResult& read, const std::string& prefix, const
     }
     if (read.warning) std::cerr << prefix << texts.file(read.warning) << "\n";
     return true;
+}
+
+std::optional<int> dayOf(const std::string& text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    const auto part = [&](std::size_t at, std::size_t length) -> std::optional<int> {
+        int value = 0;
+        const char* first = text.data() + at;
+        const auto [end, ec] = std::from_chars(first, first + length, value);
+        if (ec != std::errc() || end != first + length) return std::nullopt;
+        return value;
+    };
+    const auto year = part(0, 4);
+    const auto month = part(5, 2);
+    const auto day = part(8, 2);
+    if (!year || !month || !day || *month < 1 || *month > 12 || *day < 1) return std::nullopt;
+    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (*year % 4 == 0 && *year % 100 != 0) || *year % 400 == 0;
+    const int last = *month == 2 && !leap ? 28 : kDays[*month - 1];
+    if (*day > last) return std::nullopt;
+    return *year * 10000 + *month * 100 + *day;
+}
+
+CLI::Validator dateText(const Texts& t) {
+    return CLI::Validator(
+        [t](std::string& value) -> std::string {
+            return dayOf(value) ? std::string() : t.with(Text::NotADate, {value});
+        },
+        "");
+}
+
+void printColumns(const std::vector<std::vector<std::string>>& rows) {
+    if (rows.empty()) return;
+    std::vector<std::size_t> widths;
+    for (const auto& row : rows) {
+        if (widths.size() < row.size()) widths.resize(row.size(), 0);
+        for (std::size_t c = 0; c < row.size(); ++c)
+            widths[c] = std::max(widths[c], displayWidth(row[c]));
+    }
+    std::string out;
+    for (const auto& row : rows) {
+        std::string line;
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            line += row[c];
+            if (c + 1 < row.size()) line.append(widths[c] - displayWidth(row[c]) + 2, ' ');
+        }
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        out += line + "\n";
+    }
+    std::cout << out;
 }
 
 }  // namespace korimet::cli

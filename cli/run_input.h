@@ -1,6 +1,9 @@
 #pragma once
 
+#include <CLI/CLI.hpp>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "commandline/cli_texts.h"
 #include "corrections/run_view.h"
@@ -26,5 +29,15 @@ RunView runOf(const std::string& name, const DataFileReadResult& read, const std
 // Says on standard error why the run could not be read, or which part of its memo could not
 // (the run itself is then used as read). True when there is a run.
 bool reportRead(const DataFileReadResult& read, const std::string& prefix, const Texts& texts);
+
+// "2026-12-10" as 20261210 (as dayNumber gives a run's day); none for anything else, a day
+// that is not in the calendar too.
+std::optional<int> dayOf(const std::string& text);
+// Checks a --from or --to option's day, refusing it in the run's language.
+CLI::Validator dateText(const Texts& t);
+
+// Rows of cells on standard output in columns lined up for a terminal, where Japanese takes
+// two columns a character.
+void printColumns(const std::vector<std::vector<std::string>>& rows);
 
 }  // namespace korimet::cli

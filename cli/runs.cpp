@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <set>
+#include "cli/run_input.h"
 #include "cli/verbs.h"
 #include "commandline/parse_problem.h"
 #include "corrections/settings/limit_settings.h"
@@ -176,22 +177,7 @@ std::vector<std::string> tableRow(const LibraryEntry& e, const Texts& t) {
 
 void printTable(std::vector<std::vector<std::string>> rows, const Texts& t) {
     rows.insert(rows.begin(), headings(t));
-    // Columns on a terminal: Japanese headings take two each.
-    std::vector<std::size_t> widths(rows.front().size(), 0);
-    for (const auto& row : rows)
-        for (std::size_t c = 0; c < row.size(); ++c)
-            widths[c] = std::max(widths[c], displayWidth(row[c]));
-    std::string out;
-    for (const auto& row : rows) {
-        std::string line;
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            line += row[c];
-            if (c + 1 < row.size()) line.append(widths[c] - displayWidth(row[c]) + 2, ' ');
-        }
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        out += line + "\n";
-    }
-    std::cout << out;
+    printColumns(rows);
 }
 
 struct RunsOptions {
@@ -206,35 +192,6 @@ struct RunsOptions {
     std::string workbook;            // --xlsx OUT
     std::vector<std::string> setup;  // KEY=VALUE notes a listed run has
 };
-
-// "2026-12-10" as 20261210; none for anything else, a day that is not in the calendar too.
-std::optional<int> dayOf(const std::string& text) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-    const auto part = [&](std::size_t at, std::size_t length) -> std::optional<int> {
-        int value = 0;
-        const char* first = text.data() + at;
-        const auto [end, ec] = std::from_chars(first, first + length, value);
-        if (ec != std::errc() || end != first + length) return std::nullopt;
-        return value;
-    };
-    const auto year = part(0, 4);
-    const auto month = part(5, 2);
-    const auto day = part(8, 2);
-    if (!year || !month || !day || *month < 1 || *month > 12 || *day < 1) return std::nullopt;
-    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (*year % 4 == 0 && *year % 100 != 0) || *year % 400 == 0;
-    const int last = *month == 2 && !leap ? 28 : kDays[*month - 1];
-    if (*day > last) return std::nullopt;
-    return *year * 10000 + *month * 100 + *day;
-}
-
-CLI::Validator dateText(const Texts& t) {
-    return CLI::Validator(
-        [t](std::string& value) -> std::string {
-            return dayOf(value) ? std::string() : t.with(Text::NotADate, {value});
-        },
-        "");
-}
 
 WorkbookWords workbookWords(const Texts& t) {
     return {t(Text::WorkbookCharts), t(Text::WorkbookCar), t(Text::WorkbookBest),

@@ -28,6 +28,7 @@ VerbRun correctVerb(CLI::App& verb, const Texts& texts);
 VerbRun importVerb(CLI::App& verb, const Texts& texts);
 VerbRun setupVerb(CLI::App& verb, const Texts& texts);
 VerbRun carsVerb(CLI::App& verb, const Texts& texts);
+VerbRun effectVerb(CLI::App& verb, const Texts& texts);
 
 // Wrong arguments found after parsing: one line naming the problem on standard error.
 // Returns 2, the status of every argument error.

@@ -280,6 +280,24 @@ constexpr TextEntry kTextTable[static_cast<std::size_t>(Text::Count)] = {
      "同期ツールのコピーから読んだ名前: {}"},
     {Text::RunsSetup, "only runs with the setup note KEY=VALUE (may be given more than once)",
      "セッティングメモが 項目=値 の走行だけ (複数回指定可)"},
+    {Text::EffectSummary,
+     "whether a setting made the car faster: each value of a setup note against the value run "
+     "most, on the days both were run",
+     "セッティングの効果: メモの値ごとに、最も多く走った値と同じ日の走行どうしで比べる"},
+    {Text::EffectKey, "the setup note to compare the values of (as in 'motor = B': motor)",
+     "値を比べるセッティングメモの項目 ('motor = B' なら motor)"},
+    {Text::EffectJson, "as one JSON array, one object per value (docs/cli-json.md)",
+     "JSON の配列で出力 (値ごとに 1 つ、docs/cli-json.md)"},
+    {Text::EffectExit,
+     "Exit status: 0 shown, 1 no run has a note of KEY, 2 wrong arguments or the library "
+     "cannot be read. Only confirmed laps count (no lap to check); a value never run on a day "
+     "the reference was run says so instead of a difference.",
+     "終了コード: 0 表示した、1 項目 KEY のメモを持つ走行がない、2 引数の誤り・ラン一覧を読めない。"
+     "数えるのは確定ラップだけ (要確認のラップを除く)。基準と同じ日に走っていない値は、差の代わりに"
+     "そのことを示します。"},
+    {Text::EffectNoRuns, "no run has a setup note '{}'", "セッティングメモ '{}' を持つ走行はありません"},
+    {Text::EffectUnreadable, "{} runs with the note could not be read and were left out",
+     "メモを持つ走行のうち {} 件は読めないため除きました"},
     {Text::ImportSummary,
      "bring runs kept elsewhere into the run library; --undo takes the last import back",
      "別の場所に保存された走行をラン一覧に取り込む。--undo で直前の取り込みを取り消す"},

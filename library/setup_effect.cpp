@@ -20,21 +20,31 @@ bool ofCar(const LibraryEntry& e, std::optional<int> car) { return !car || e.car
 
 }  // namespace
 
+bool inEffectQuery(const LibraryEntry& e, const EffectQuery& query) {
+    if (!ofCar(e, query.car)) return false;
+    const int day = dayNumber(e.downloaded);
+    return (!query.from || day >= *query.from) && (!query.to || day <= *query.to);
+}
+
+std::optional<EffectRun> effectRunOf(const LibraryEntry& e, const std::string& key,
+                                     const SuspectLimits& limits) {
+    const auto value = setupValue(e.setup, key);
+    if (!value || !e.readable()) return std::nullopt;
+    // The laps listed are corrected already; judged again, they give the same refusals.
+    return EffectRun{isoDay(e.downloaded), *value,
+                     confirmedLaps(viewRun(e.content->data, limits))};
+}
+
 EffectInput effectRunsOf(const std::vector<LibraryEntry>& entries, const EffectQuery& query,
                          const SuspectLimits& limits) {
     EffectInput input;
     for (const LibraryEntry& e : entries) {
-        if (!ofCar(e, query.car)) continue;
-        const int day = dayNumber(e.downloaded);
-        if ((query.from && day < *query.from) || (query.to && day > *query.to)) continue;
-        const auto value = setupValue(e.setup, query.key);
-        if (!value) continue;
-        if (!e.readable()) {
+        if (!inEffectQuery(e, query)) continue;
+        if (auto run = effectRunOf(e, query.key, limits)) {
+            input.runs.push_back(std::move(*run));
+        } else if (setupValue(e.setup, query.key)) {
             ++input.unreadable;
-            continue;
         }
-        input.runs.push_back(
-            {isoDay(e.downloaded), *value, confirmedLaps(viewRun(e.content->data, limits))});
     }
     return input;
 }

@@ -23,6 +23,14 @@ struct EffectInput {
     int unreadable = 0;           // runs with the note whose laps could not be read
 };
 
+// Whether a listed run is of the car and the days asked for.
+bool inEffectQuery(const LibraryEntry& entry, const EffectQuery& query);
+
+// One run as the effect takes it: its day, the key's value and its confirmed laps as the
+// user's limits judge them; none without a note of the key or without readable laps.
+std::optional<EffectRun> effectRunOf(const LibraryEntry& entry, const std::string& key,
+                                     const SuspectLimits& limits);
+
 // The runs of `entries` with a note of the key, each with its day and its confirmed laps as
 // the user's limits judge them (the laps listed are already corrected).
 EffectInput effectRunsOf(const std::vector<LibraryEntry>& entries, const EffectQuery& query,

@@ -6,13 +6,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QStringList>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <set>
 
 #include "common/ui/ui_text.h"
-#include "lapdata/lap_time.h"
-#include "lapdata/numeric_picture.h"
+#include "setup/effect/effect_format.h"
 #include "library/setup_effect.h"
 #include "library/store/run_store.h"
 #include "setup/car_names.h"
@@ -26,30 +26,6 @@ namespace st = setuptexts;
 
 QString u8(const char* text) { return uiText(text); }
 QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }
-
-enum Column { kValue, kRuns, kLaps, kTypical, kDifference, kInterval, kVerdict, kColumns };
-
-QString verdictText(EffectVerdict verdict) {
-    switch (verdict) {
-        case EffectVerdict::Reference:
-            return u8(st::kVerdictReference);
-        case EffectVerdict::Likely:
-            return u8(st::kVerdictLikely);
-        case EffectVerdict::Noise:
-            return u8(st::kVerdictNoise);
-        case EffectVerdict::NotSameDay:
-            return u8(st::kVerdictNeverSameDay);
-        case EffectVerdict::TooFewRuns:
-            return u8(st::kVerdictTooFewRuns);
-        case EffectVerdict::NoLaps:
-            return u8(st::kVerdictNoLaps);
-    }
-    return {};
-}
-
-QString signedSeconds(const std::optional<double>& s) {
-    return s ? fromUtf8(formatSignedHundredths(*s)) : QString();
-}
 
 }  // namespace
 
@@ -76,7 +52,7 @@ EffectWindow::EffectWindow(const Addition& addition)
     bar->addWidget(carCaption);
     bar->addWidget(car_);
 
-    table_ = new QTableWidget(0, kColumns, this);
+    table_ = new QTableWidget(0, 0, this);
     table_->setObjectName("effectTable");
     setFixedText(table_, st::kEffectTitle, TextRole::AccessibleName);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -86,8 +62,8 @@ EffectWindow::EffectWindow(const Addition& addition)
     table_->setTabKeyNavigation(false);
     layout->addWidget(table_, 1);
     explained_ = new QLabel(this);
+    explained_->setObjectName("effectExplained");
     explained_->setWordWrap(true);
-    setFixedText(explained_, st::kEffectExplained);
     layout->addWidget(explained_);
     status_ = new QLabel(this);
     status_->setObjectName("effectStatus");
@@ -165,11 +141,15 @@ void EffectWindow::fillChoices() {
 }
 
 void EffectWindow::recompute() {
-    table_->setHorizontalHeaderLabels(
-        {u8(st::kEffectColumnValue), u8(st::kEffectColumnRuns), u8(st::kEffectColumnLaps),
-         u8(st::kEffectColumnTypical), u8(st::kEffectColumnDifference),
-         u8(st::kEffectColumnInterval), u8(st::kEffectColumnVerdict)});
+    const Wording words = uiWording();
+    explained_->setText(fromUtf8(effectFootnote(words)) + QLatin1Char('\n') +
+                        u8(st::kEffectExplained));
+    const std::vector<std::vector<std::string>> none = effectTableRows({}, words);
     table_->setRowCount(0);
+    table_->setColumnCount(static_cast<int>(none.front().size()));
+    QStringList headings;
+    for (const std::string& h : none.front()) headings << fromUtf8(h);
+    table_->setHorizontalHeaderLabels(headings);
     if (key_->count() == 0) {
         status_->setText(u8(st::kEffectNoKeys));
         return;
@@ -179,31 +159,21 @@ void EffectWindow::recompute() {
     query.key = key_->currentData().toString().toStdString();
     if (car_->currentData().isValid()) query.car = car_->currentData().toInt();
     const EffectInput input = effectRunsOf(store.entries(), query, store.limits());
-    const std::vector<ValueEffect> values = compareValues(input.runs);
-    table_->setRowCount(static_cast<int>(values.size()));
-    int row = 0;
-    for (const ValueEffect& v : values) {
-        const QString cells[kColumns] = {
-            fromUtf8(v.value),
-            QString::number(v.runs),
-            QString::number(v.laps),
-            v.typicalLap ? fromUtf8(formatLapTime(*v.typicalLap)) : QString(),
-            signedSeconds(v.difference),
-            v.low && v.high
-                ? QStringLiteral("%1 … %2").arg(signedSeconds(v.low), signedSeconds(v.high))
-                : QString(),
-            verdictText(v.verdict),
-        };
-        for (int c = 0; c < kColumns; ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);  // owned by the table
-            if (c != kValue && c != kVerdict) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            table_->setItem(row, c, item);
+    const std::vector<std::vector<std::string>> rows =
+        effectTableRows(compareValues(input.runs), words);
+    table_->setRowCount(static_cast<int>(rows.size()) - 1);
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+            auto* item = new QTableWidgetItem(fromUtf8(rows[r][c]));  // owned by the table
+            // The value and the verdict are words; the rest are numbers, aligned right.
+            if (c != 0 && c + 1 != rows[r].size())
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            table_->setItem(static_cast<int>(r) - 1, static_cast<int>(c), item);
         }
-        ++row;
     }
     table_->resizeColumnsToContents();
     QString status;
-    if (values.empty()) status = u8(st::kEffectNoRuns);
+    if (rows.size() <= 1) status = u8(st::kEffectNoRuns);
     if (input.unreadable > 0) status = u8(st::kEffectUnreadable).arg(input.unreadable);
     status_->setText(status);
 }

@@ -186,7 +186,7 @@ void SetupPanel::showTexts() {
     } else if (!readable_) {
         note = u8(st::kUnreadableRun);
     } else if (error_) {
-        note = u8(st::kCannotRead).arg(fromUtf8(setupFileMessage(error_, uiWording())));
+        note = u8(st::kCannotRead).arg(fromUtf8(setupFileMessage(error_, SetupFileKind::Notes, uiWording())));
     } else if (notes_.carried) {
         note = u8(st::kCarried);
     }
@@ -262,7 +262,8 @@ void SetupPanel::nameCar() {
 void SetupPanel::saved(const StoreSetupSaved& result) {
     if (jobs_.erase(result.job) == 0) return;
     if (!result.error) return;  // the listing follows the file
-    const QString text = fromUtf8(setupFileMessage(result.error, uiWording()));
+    const QString text =
+        fromUtf8(setupFileMessage(result.error, SetupFileKind::Notes, uiWording()));
     const char* words =
         result.error.code == SetupFileErrorCode::Changed ? st::kChangedElsewhere : st::kSaveFailed;
     addition_.dialogs.message(u8(words).arg(text), u8(st::kPanelCaption), MessageIcon::Critical);
@@ -272,7 +273,7 @@ void SetupPanel::carNamed(const StoreCarNamed& result) {
     if (jobs_.erase(result.job) == 0) return;
     if (!result.error) return;
     addition_.dialogs.message(
-        u8(st::kCarNameFailed).arg(fromUtf8(setupFileMessage(result.error, uiWording()))),
+        u8(st::kCarNameFailed).arg(fromUtf8(setupFileMessage(result.error, SetupFileKind::CarNames, uiWording()))),
         u8(st::kCarNameTitle), MessageIcon::Critical);
 }
 

@@ -46,28 +46,12 @@ inline constexpr const char* kEffectTitle = KORIMET_TR("Korimet", "セッティ�
 inline constexpr const char* kEffectKeyCaption = KORIMET_TR("Korimet", "項目(&K):");
 inline constexpr const char* kEffectCarCaption = KORIMET_TR("Korimet", "CarID(&C):");
 inline constexpr const char* kEffectAllCars = KORIMET_TR("Korimet", "全車");
-inline constexpr const char* kEffectColumnValue = KORIMET_TR("Korimet", "値");
-inline constexpr const char* kEffectColumnRuns = KORIMET_TR("Korimet", "ラン数");
-inline constexpr const char* kEffectColumnLaps = KORIMET_TR("Korimet", "Lap数");
-inline constexpr const char* kEffectColumnTypical = KORIMET_TR("Korimet", "代表ラップ");
-inline constexpr const char* kEffectColumnDifference = KORIMET_TR("Korimet", "差");
-inline constexpr const char* kEffectColumnInterval = KORIMET_TR("Korimet", "差の範囲");
-inline constexpr const char* kEffectColumnVerdict = KORIMET_TR("Korimet", "判定");
-inline constexpr const char* kVerdictReference = KORIMET_TR("Korimet", "基準");
-inline constexpr const char* kVerdictLikely = KORIMET_TR("Korimet", "差あり");
-inline constexpr const char* kVerdictNoise = KORIMET_TR("Korimet", "誤差のうち");
-inline constexpr const char* kVerdictNeverSameDay =
-    KORIMET_TR("Korimet", "基準と同じ日に走っていません");
-inline constexpr const char* kVerdictTooFewRuns =
-    KORIMET_TR("Korimet", "ランが少なく判定できません");
-inline constexpr const char* kVerdictNoLaps = KORIMET_TR("Korimet", "確認済みのラップなし");
 inline constexpr const char* kEffectNoKeys =
     KORIMET_TR("Korimet", "セッティングを書いたランがありません。");
 inline constexpr const char* kEffectNoRuns =
     KORIMET_TR("Korimet", "この項目を書いたランがありません。");
 inline constexpr const char* kEffectExplained = KORIMET_TR(
-    "Korimet",
-    "同じ日に両方の値で走ったランだけを比べます。代表ラップは確認済みのラップの中央値です。");
+    "Korimet", "代表ラップは、各ランの確定ラップ (要確認のラップを除く) の中央値の中央値です。");
 inline constexpr const char* kEffectUnreadable =
     KORIMET_TR("Korimet", "この項目を書いたランのうち %1 件は読めないため外しました。");
 
