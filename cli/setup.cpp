@@ -235,7 +235,11 @@ int runCars(CarsOptions o, const CLI::App& verb, const Texts& t) {
 
 VerbRun setupVerb(CLI::App& verb, const Texts& texts) {
     auto options = std::make_shared<SetupOptions>();
-    verb.add_option("--remove", options->remove, texts(Text::SetupRemove))->type_name("KEY");
+    // One value an occurrence, so that the notes after it stay notes.
+    verb.add_option("--remove", options->remove, texts(Text::SetupRemove))
+        ->type_name("KEY")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     verb.add_flag("--json", options->json, texts(Text::SetupJson))
         ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
     verb.add_option("FILE.krt", options->file, texts(Text::SetupFile))->required();
@@ -247,7 +251,10 @@ VerbRun setupVerb(CLI::App& verb, const Texts& texts) {
 VerbRun carsVerb(CLI::App& verb, const Texts& texts) {
     auto options = std::make_shared<CarsOptions>();
     verb.add_option("--library", options->folder, texts(Text::CarsLibrary))->type_name("DIR");
-    verb.add_option("--name", options->names, texts(Text::CarsName))->type_name("N=TEXT");
+    verb.add_option("--name", options->names, texts(Text::CarsName))
+        ->type_name("N=TEXT")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     verb.add_flag("--json", options->json, texts(Text::CarsJson))
         ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
     verb.footer(texts(Text::CarsExit));
