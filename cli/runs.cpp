@@ -436,6 +436,7 @@ VerbRun runsVerb(CLI::App& verb, const Texts& texts) {
     verb.add_option("--setup", options->setup, texts(Text::RunsSetup))
         ->type_name("KEY=VALUE")
         ->expected(1)
+        ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     verb.add_option("--xlsx", options->workbook, texts(Text::RunsXlsx))->type_name("OUT.xlsx");
     verb.footer(texts(Text::RunsExit));

@@ -239,6 +239,7 @@ VerbRun setupVerb(CLI::App& verb, const Texts& texts) {
     verb.add_option("--remove", options->remove, texts(Text::SetupRemove))
         ->type_name("KEY")
         ->expected(1)
+        ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     verb.add_flag("--json", options->json, texts(Text::SetupJson))
         ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
@@ -254,6 +255,7 @@ VerbRun carsVerb(CLI::App& verb, const Texts& texts) {
     verb.add_option("--name", options->names, texts(Text::CarsName))
         ->type_name("N=TEXT")
         ->expected(1)
+        ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     verb.add_flag("--json", options->json, texts(Text::CarsJson))
         ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
