@@ -143,7 +143,7 @@ struct CarsOptions {
     bool json = false;
 };
 
-// "N=TEXT" with N from 0 to 255.
+// "N=NAME" with N from 0 to 255.
 std::optional<std::pair<int, std::string>> carPair(const std::string& text) {
     const auto equals = text.find('=');
     if (equals == std::string::npos || equals == 0) return std::nullopt;
@@ -253,7 +253,7 @@ VerbRun carsVerb(CLI::App& verb, const Texts& texts) {
     auto options = std::make_shared<CarsOptions>();
     verb.add_option("--library", options->folder, texts(Text::CarsLibrary))->type_name("DIR");
     verb.add_option("--name", options->names, texts(Text::CarsName))
-        ->type_name("N=TEXT")
+        ->type_name("N=NAME")
         ->expected(1)
         ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
