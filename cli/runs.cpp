@@ -390,7 +390,11 @@ VerbRun runsVerb(CLI::App& verb, const Texts& texts) {
         ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
     verb.add_flag("--excel", options->excel, texts(Text::RunsExcel))
         ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
-    verb.add_option("--setup", options->setup, texts(Text::RunsSetup))->type_name("KEY=VALUE");
+    verb.add_option("--setup", options->setup, texts(Text::RunsSetup))
+        ->type_name("KEY=VALUE")
+        ->expected(1)
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     verb.add_option("--xlsx", options->workbook, texts(Text::RunsXlsx))->type_name("OUT.xlsx");
     verb.footer(texts(Text::RunsExit));
     return [options, texts, &verb] { return runRuns(*options, verb, texts); };

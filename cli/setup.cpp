@@ -143,7 +143,7 @@ struct CarsOptions {
     bool json = false;
 };
 
-// "N=TEXT" with N from 0 to 255.
+// "N=NAME" with N from 0 to 255.
 std::optional<std::pair<int, std::string>> carPair(const std::string& text) {
     const auto equals = text.find('=');
     if (equals == std::string::npos || equals == 0) return std::nullopt;
@@ -235,7 +235,12 @@ int runCars(CarsOptions o, const CLI::App& verb, const Texts& t) {
 
 VerbRun setupVerb(CLI::App& verb, const Texts& texts) {
     auto options = std::make_shared<SetupOptions>();
-    verb.add_option("--remove", options->remove, texts(Text::SetupRemove))->type_name("KEY");
+    // One value an occurrence, so that the notes after it stay notes.
+    verb.add_option("--remove", options->remove, texts(Text::SetupRemove))
+        ->type_name("KEY")
+        ->expected(1)
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     verb.add_flag("--json", options->json, texts(Text::SetupJson))
         ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
     verb.add_option("FILE.krt", options->file, texts(Text::SetupFile))->required();
@@ -247,7 +252,11 @@ VerbRun setupVerb(CLI::App& verb, const Texts& texts) {
 VerbRun carsVerb(CLI::App& verb, const Texts& texts) {
     auto options = std::make_shared<CarsOptions>();
     verb.add_option("--library", options->folder, texts(Text::CarsLibrary))->type_name("DIR");
-    verb.add_option("--name", options->names, texts(Text::CarsName))->type_name("N=TEXT");
+    verb.add_option("--name", options->names, texts(Text::CarsName))
+        ->type_name("N=NAME")
+        ->expected(1)
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     verb.add_flag("--json", options->json, texts(Text::CarsJson))
         ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
     verb.footer(texts(Text::CarsExit));

@@ -1468,7 +1468,7 @@ Replace it with the current corrections?</translation>
     </message>
     <message>
         <source>項目名「%1」が重複しています</source>
-        <translation>the key "%1" is given twice</translation>
+        <translation>the key &quot;%1&quot; is given twice</translation>
     </message>
     <message>
         <source>0～255 の車番でないか、同じ車番が 2 回あります</source>

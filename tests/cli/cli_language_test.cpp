@@ -30,8 +30,8 @@ using test::runCliIn;
 const std::string kData = KORIMET_TEST_DATA;
 const std::string kJapanese = "ja_JP.UTF-8";
 const std::string kEnglish = "C";
-const char* const kVerbNames[] = {"decode",  "show",   "export", "simulate",
-                                  "compare", "listen", "sheet",  "runs"};
+const char* const kVerbNames[] = {"decode", "show",  "export", "simulate", "compare",
+                                  "listen", "sheet", "runs",   "setup",    "cars"};
 
 std::string q(const fs::path& p) { return "'" + p.string() + "'"; }
 

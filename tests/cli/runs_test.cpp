@@ -106,7 +106,9 @@ TEST_F(CliRuns, JsonListsEveryRunOldestFirstWithNullsBelowTwoLaps) {
                                                "corrections",    "bestThree",
                                                "bestThreeStart", "paceTrend",
                                                "timeGuessed",    "versions",
-                                               "memosDiffer",    "correctionConflicts"};
+                                               "memosDiffer",    "correctionConflicts",
+                                               "setup",          "setupCarried",
+                                               "carName"};
     EXPECT_EQ(all[2].size(), expected.size());
     for (const std::string& key : expected) EXPECT_TRUE(all[2].contains(key)) << key;
 

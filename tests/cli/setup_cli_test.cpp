@@ -159,8 +159,12 @@ TEST_F(CarsCli, NamesAreSetShownAndTakenAway) {
         SCOPED_TRACE(s.args);
         const test::CliResult r = cli(s.args);
         EXPECT_EQ(r.status, s.status) << stderrText();
-        if (s.out) EXPECT_EQ(r.out, s.out);
-        if (s.file) EXPECT_EQ(readBytes(carNamesPath(dir.path().string())), s.file);
+        if (s.out) {
+            EXPECT_EQ(r.out, s.out);
+        }
+        if (s.file) {
+            EXPECT_EQ(readBytes(carNamesPath(dir.path().string())), s.file);
+        }
     }
 }
 

@@ -28,6 +28,8 @@ RUN_COLUMNS = ["path", "pathBytes", "downloaded", "carId", "lapCount", "targetTi
                "memo", "suspectLaps", "corrections", "bestThree", "bestThreeStart", "paceTrend",
                "timeGuessed", "versions", "memosDiffer", "correctionConflicts", "error",
                "errorCode"]
+# A CSV of runs adds the car's name, then a column per setup note key (none in these libraries).
+CSV_COLUMNS = RUN_COLUMNS + ["carName"]
 LAP_COLUMNS = ["path", "downloaded", "carId", "lap", "seconds", "time", "flag"]
 # Locale, field separator, decimal mark: what a spreadsheet there expects.
 LOCALES = [("ja_JP.UTF-8", ",", "."), ("en_US.UTF-8", ",", "."), ("de_DE.UTF-8", ";", ","),
@@ -116,12 +118,12 @@ def check_plain_csv(cli, library, listing):
     if raw.startswith(b"\xef\xbb\xbf"):
         problem("plain CSV starts with a byte-order mark")
     rows = list(csv.reader(io.StringIO(raw.decode("utf-8"), newline="")))
-    if rows[0] != RUN_COLUMNS:
+    if rows[0] != CSV_COLUMNS:
         problem("plain CSV header %r" % rows[0])
     if len(rows) - 1 != len(listing):
         problem("plain CSV has %d rows for %d runs" % (len(rows) - 1, len(listing)))
     for i, (row, run_json) in enumerate(zip(rows[1:], listing)):
-        if len(row) != len(RUN_COLUMNS):
+        if len(row) != len(CSV_COLUMNS):
             problem("plain CSV row %d has %d fields" % (i + 1, len(row)))
         check_run_cells("plain CSV row %d" % (i + 1), run_json, dict(zip(rows[0], row)))
     return rows
@@ -185,7 +187,7 @@ def check_spreadsheet_csv(cli, library, listing):
             problem("%s: no byte-order mark" % lang)
         text = raw.decode("utf-8-sig")
         rows = list(csv.reader(io.StringIO(text, newline=""), delimiter=separator))
-        if rows[0] != RUN_COLUMNS:
+        if rows[0] != CSV_COLUMNS:
             problem("%s: header %r" % (lang, rows[0][:3]))
             continue
         # Every record ends in CRLF: the file's line ends outside quotes.
@@ -276,7 +278,7 @@ def check_gnumeric(cli, library, listing, work, workbook):
         with warnings.catch_warnings():
             warnings.simplefilter("ignore")
             rows = list(openpyxl.load_workbook(opened).active.iter_rows(values_only=True))
-        if list(rows[0]) != RUN_COLUMNS:
+        if list(rows[0]) != CSV_COLUMNS:
             problem("Gnumeric %s: header %r" % (lang, rows[0][:4]))
             continue
         for i, (row, run_json) in enumerate(zip(rows[1:], listing)):

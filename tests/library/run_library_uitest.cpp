@@ -46,6 +46,7 @@
 #include "library/ui/run_library_ui.h"
 #include "session/run_session.h"
 #include "session/system_path.h"
+#include "setup/setup_file.h"
 #include "sheet/lap_sheet.h"
 #include "sheet/sheet_texts.h"
 #include "sheet/ui/lap_sheet_commands.h"
@@ -1285,7 +1286,7 @@ TEST_F(RunLibraryTest, NoTypedCharacterIsLostWhateverTheRacerDoes) {
 // A run with a double press and a missed press, and the same laps corrected beside it: the
 // list counts the suspects of each as listed, with the best three and the pace beside the
 // best; the trend leaves the unconfirmed best hollow and out of the personal best; deleting
-// takes the correction file to the trash with its run.
+// takes the correction file and the setup notes to the trash with its run.
 // Another program changes the library while the window is open: korimet-cli corrects the run
 // the racer is looking at, a second Korimet keeps a run, saves a memo and deletes a run. Each
 // change reaches the rows without 更新, the selection stays, and a memo being typed stays.
@@ -1356,6 +1357,7 @@ TEST_F(RunLibraryTest, SuspectLapsUnconfirmedBestsAndCorrectionsGoingWithTheirRu
     corrections.apply({CorrectionKind::Split, 5});
     corrections.apply({CorrectionKind::MergeIntoNext, 2});
     ASSERT_FALSE(saveCorrections((library / fixed).string(), corrections));
+    ASSERT_FALSE(saveSetupNotes((library / fixed).string(), {{{"motor", "B"}}, false}));
 
     LibraryWindow& w = openLibraryWindow();
     QAbstractItemModel& model = *table(w).model();
@@ -1424,6 +1426,8 @@ TEST_F(RunLibraryTest, SuspectLapsUnconfirmedBestsAndCorrectionsGoingWithTheirRu
     const QString name = QString::fromStdString(fs::path(fixed).filename().string());
     EXPECT_TRUE(QDir(trash).exists(name));
     EXPECT_TRUE(QDir(trash).exists(name + QString::fromUtf8(kCorrectionFileSuffix.data())));
+    EXPECT_FALSE(fs::exists(setupFilePath((library / fixed).string())));
+    EXPECT_TRUE(QDir(trash).exists(name + QString::fromUtf8(kSetupFileSuffix.data())));
 }
 
 // A layout remembered before the columns for suspect laps, best three and pace were added

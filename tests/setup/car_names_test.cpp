@@ -85,7 +85,9 @@ TEST(CarNames, MalformedFilesAreRefusedWithTheLine) {
         const CarNamesRead read = parseCarNames(c.bytes, "p");
         EXPECT_EQ(read.error.code, c.code) << c.bytes;
         EXPECT_EQ(read.error.line, c.line) << c.bytes;
-        if (c.code != SetupFileErrorCode::None) EXPECT_TRUE(read.names.names.empty()) << c.bytes;
+        if (c.code != SetupFileErrorCode::None) {
+            EXPECT_TRUE(read.names.names.empty()) << c.bytes;
+        }
     }
 }
 
