@@ -1478,5 +1478,193 @@ Replace it with the current corrections?</translation>
         <source>別のプログラムが変更中です。しばらくしてからやり直してください</source>
         <translation>another program is changing it; try again later</translation>
     </message>
+    <message>
+        <source>車の名前</source>
+        <translation>Car Name</translation>
+    </message>
+    <message>
+        <source>セッティング</source>
+        <translation>Setup</translation>
+    </message>
+    <message>
+        <source>(引継) %1</source>
+        <translation>(carried) %1</translation>
+    </message>
+    <message>
+        <source>セッティング(&amp;G):</source>
+        <translation>Settin&amp;gs:</translation>
+    </message>
+    <message>
+        <source>例: motor = B</source>
+        <translation>e.g. motor = B</translation>
+    </message>
+    <message>
+        <source>設定値</source>
+        <translation>value</translation>
+    </message>
+    <message>
+        <source>走行</source>
+        <translation>runs</translation>
+    </message>
+    <message>
+        <source>確定ラップ</source>
+        <translation>laps</translation>
+    </message>
+    <message>
+        <source>代表ラップ</source>
+        <translation>typical lap</translation>
+    </message>
+    <message>
+        <source>基準との差</source>
+        <translation>difference</translation>
+    </message>
+    <message>
+        <source>差の区間</source>
+        <translation>interval</translation>
+    </message>
+    <message>
+        <source>基準</source>
+        <translation>reference</translation>
+    </message>
+    <message>
+        <source>差あり</source>
+        <translation>likely</translation>
+    </message>
+    <message>
+        <source>誤差の範囲</source>
+        <translation>noise</translation>
+    </message>
+    <message>
+        <source>基準と同じ日の走行なし</source>
+        <translation>never run on a day of the reference</translation>
+    </message>
+    <message>
+        <source>走行が少なく判定できません</source>
+        <translation>too few runs to judge</translation>
+    </message>
+    <message>
+        <source>確定ラップなし</source>
+        <translation>no confirmed laps</translation>
+    </message>
+    <message>
+        <source>差は基準と同じ日の走行どうしで比べた 1 周あたりの秒数（マイナスは速い）、区間は %1 % の信頼区間です。</source>
+        <translation>differences in seconds a lap against the reference, from runs of the days both were run (negative is faster); intervals at %1 %.</translation>
+    </message>
+    <message>
+        <source>項目</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>値</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>項目(&amp;K):</source>
+        <translation>&amp;Key:</translation>
+    </message>
+    <message>
+        <source>値(&amp;A):</source>
+        <translation>V&amp;alue:</translation>
+    </message>
+    <message>
+        <source>設定(&amp;T)</source>
+        <translation>Se&amp;t</translation>
+    </message>
+    <message>
+        <source>外す(&amp;X)</source>
+        <translation>Remove (&amp;X)</translation>
+    </message>
+    <message>
+        <source>確認(&amp;N)</source>
+        <translation>Co&amp;nfirm</translation>
+    </message>
+    <message>
+        <source>前回のランから引き継いだセッティングです。合っていれば確認を押してください。</source>
+        <translation>These notes were carried from the car&apos;s previous run. If they are right, press Confirm.</translation>
+    </message>
+    <message>
+        <source>ランを選ぶとセッティングを書けます。</source>
+        <translation>Choose a run to write its setup notes.</translation>
+    </message>
+    <message>
+        <source>読めないランにはセッティングを書けません。</source>
+        <translation>A run that cannot be read takes no setup notes.</translation>
+    </message>
+    <message>
+        <source>セッティングのファイルを読めません。書き換えると置き換わります。
+%1</source>
+        <translation>The setup notes cannot be read. A change replaces them.
+%1</translation>
+    </message>
+    <message>
+        <source>セッティングを保存できませんでした。ファイルはそのままです。
+%1</source>
+        <translation>The setup notes could not be saved. The file is as it was.
+%1</translation>
+    </message>
+    <message>
+        <source>ほかのプログラムがセッティングを変えました。読み直したものを表示します。
+%1</source>
+        <translation>Another program changed the setup notes. They are shown as read again.
+%1</translation>
+    </message>
+    <message>
+        <source>項目の名前を入れてください。</source>
+        <translation>Type the name of the key.</translation>
+    </message>
+    <message>
+        <source>CarID %1</source>
+        <translation>CarID %1</translation>
+    </message>
+    <message>
+        <source>CarID %1: %2</source>
+        <translation>CarID %1: %2</translation>
+    </message>
+    <message>
+        <source>車の名前(&amp;B)...</source>
+        <translation>Car Name (&amp;B)...</translation>
+    </message>
+    <message>
+        <source>CarID %1 の名前:</source>
+        <translation>Name of CarID %1:</translation>
+    </message>
+    <message>
+        <source>CarID %1 の名前「%2」を外しますか？</source>
+        <translation>Take the name &quot;%2&quot; away from CarID %1?</translation>
+    </message>
+    <message>
+        <source>車の名前を保存できませんでした。ファイルはそのままです。
+%1</source>
+        <translation>The car name could not be saved. The file is as it was.
+%1</translation>
+    </message>
+    <message>
+        <source>効果(&amp;H)...</source>
+        <translation>Did It &amp;Help?...</translation>
+    </message>
+    <message>
+        <source>セッティングの効果</source>
+        <translation>Effect of a Setting</translation>
+    </message>
+    <message>
+        <source>CarID(&amp;C):</source>
+        <translation>&amp;Car:</translation>
+    </message>
+    <message>
+        <source>セッティングを書いたランがありません。</source>
+        <translation>No run has setup notes.</translation>
+    </message>
+    <message>
+        <source>この項目を書いたランがありません。</source>
+        <translation>No run has a note of this key.</translation>
+    </message>
+    <message>
+        <source>代表ラップは、各ランの確定ラップ (要確認のラップを除く) の中央値の中央値です。</source>
+        <translation>The typical lap is the median of the runs&apos; medians of their confirmed laps (laps to check left out).</translation>
+    </message>
+    <message>
+        <source>この項目を書いたランのうち %1 件は読めないため外しました。</source>
+        <translation>%1 runs with this note could not be read and were left out.</translation>
+    </message>
 </context>
 </TS>

@@ -12,7 +12,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$KORIMET_SOURCE"
 # The folders the build collects from (CMakeLists.txt, KORIMET_TRANSLATED_SOURCES).
-folders=(common session shell device lapdata files tools sheet library corrections pit/ui messages notify
+folders=(common session shell device lapdata files tools sheet library corrections pit/ui messages notify setup
   commandline)
 shopt -s nullglob
 found=0
