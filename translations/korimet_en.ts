@@ -1452,7 +1452,7 @@ Replace it with the current corrections?</translation>
     </message>
     <message>
         <source>CarID %1、%2 から %3 までの %4 本のラン、ベスト %5</source>
-        <translation>CarID %1, %4 runs from %2 to %3, best %5</translation>
+        <translation>CarID %1, runs from %2 to %3: %4, best %5</translation>
     </message>
     <message>
         <source>、自己ベスト %1 (%2)</source>

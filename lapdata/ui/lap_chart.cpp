@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -65,8 +66,6 @@ LapChart::LapChart(QWidget* parent) : QWidget(parent), plot_(new QCustomPlot(thi
     auto* copy = new QAction(this);  // owned by the chart
     copy->setObjectName("copyChartData");
     setFixedText(copy, texts::kCopyChartDataCommand);
-    copy->setShortcut(QKeySequence::Copy);
-    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(copy, &QAction::triggered, this, &LapChart::copyDataAsText);
     addAction(copy);
     setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -124,6 +123,24 @@ QString LapChart::dataAsText() const {
 }
 
 void LapChart::copyDataAsText() const { QGuiApplication::clipboard()->setText(dataAsText()); }
+
+// Ctrl+C is the window's Edit > Copy everywhere else; with the chart focused it is the chart's.
+bool LapChart::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void LapChart::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        copyDataAsText();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 void LapChart::placeLegend(bool shown) {
     // Inside the plot area the legend covers points of the second run wherever it sits, so

@@ -10,6 +10,7 @@
 class QCustomPlot;
 class QCPAxis;
 class QCPAbstractPlottable;
+class QKeyEvent;
 class QMouseEvent;
 
 namespace korimet {
@@ -60,6 +61,10 @@ class LapChart : public QWidget {
     // 1: value axis, 2: secondary value axis, 0: any other axis.
     void axisClicked(int axisId);
     void pointClicked(int series, int point);
+
+  protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void onAxisClick(QCPAxis* axis);

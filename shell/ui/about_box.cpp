@@ -86,9 +86,9 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     const QString title = QString::fromUtf8(kApplicationTitle);
     QLabel* shadow =
         addLabel(this, "lblTitle_0", twips.rect(1050, 120, 4095, 480), titleFont(20.25));
+    hideFromReaders(*shadow);  // before its text: the title is read once, from the front label
     setTextColor(shadow, QColor(0x80, 0x80, 0x80));
     shadow->setText(title);
-    hideFromReaders(*shadow);  // the title is read once, from the label in front
     QLabel* front =
         addLabel(this, "lblTitle_1", twips.rect(1000, 100, 4095, 480), titleFont(20.25));
     setTextColor(front, QColor(0x80, 0x80, 0xFF));

@@ -20,7 +20,7 @@ SERVE_PIT = os.environ.get("KORIMET_WALK_PIT") == "1"
 # What the window shows and says, per language: window titles, names looked for.
 WORDS = {
     "ja": {
-        "open": "開く", "library": "ラン一覧", "corrections": "ラップの修正",
+        "open": "開く", "library": "ラン一覧", "corrections": "ラップの修正", "corrections_key": "m",
         "pit": "ピットビュー", "about": "ﾊﾞｰｼﾞｮﾝ情報 Korimet",
         "grid": "ラップ一覧", "chart": "ラップタイムのグラフ", "memo": "メモ",
         "best": "ベストラップ", "trend": "ベストと平均の推移", "best_word": "ベスト",
@@ -28,6 +28,7 @@ WORDS = {
     },
     "en": {
         "open": "Open", "library": "Run List", "corrections": "Lap Corrections",
+        "corrections_key": "r",
         "pit": "Pit View", "about": "About Korimet",
         "grid": "Lap list", "chart": "Lap time chart", "memo": "Memo",
         "best": "Best lap", "trend": "Best and average trend", "best_word": "Best",
@@ -254,14 +255,23 @@ def main():
             fail("Tab never reached the lap chart")
 
         # In the grid, the arrows move through the cells and a marked cell says what it means.
-        grid.queryComponent().grabFocus()
+        # Into the grid by Tab from the memo (a table takes no focus from the reader itself).
+        focus_x_window("Korimet")
+        memo.queryComponent().grabFocus()
         pump(1)
+        start = len(events)
+        for _ in range(6):
+            keys("Tab")
+            if pump(2, lambda: any(role in ("table", "table cell") and
+                                   (role == "table cell" or name == WORDS["grid"])
+                                   for role, name, _ in focused_since(start))):
+                break
         start = len(events)
         keys("Down", "Right")
         pump(2, lambda: any(role == "table cell" for role, _, _ in focused_since(start)))
         cells = [c for c in focused_since(start) if c[0] == "table cell"]
         if not cells:
-            fail("the arrows in the lap grid moved to no cell")
+            fail(f"the arrows in the lap grid moved to no cell ({focused_since(start - 3)})")
         meanings = set()
         table = grid.queryTable()
         for row in range(table.nRows):
@@ -324,7 +334,7 @@ def main():
 
         # The lap corrections.
         focus_x_window("Korimet")
-        keys("alt+r", "m")
+        keys("alt+r", WORDS["corrections_key"])
         corrections = window_titled(app, WORDS["corrections"], 10)
         if corrections is None:
             fail("ﾗﾝ > lap corrections opened no window")

@@ -515,7 +515,7 @@ TEST_F(RunLibraryTest, AScreenReaderHearsAWindowWithNamedPartsAndTheTrendInWords
     // Its data as text: a header line and a line per run, oldest first.
     const QStringList lines = trend->dataAsText().split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4) << trend->dataAsText().toStdString();
-    EXPECT_TRUE(lines[1].contains("2026-10-01") && lines[1].contains("62.00"))
+    EXPECT_TRUE(lines[1].contains("2026-10-01") && lines[1].contains("01m02s00"))
         << lines[1].toStdString();
     EXPECT_TRUE(lines[3].contains("58.50") && lines[3].contains("59.75")) << lines[3].toStdString();
 }

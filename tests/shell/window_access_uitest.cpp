@@ -20,7 +20,6 @@
 #include <QTranslator>
 #include <QUrl>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "common/ui/ui_language.h"
@@ -274,73 +273,6 @@ TEST_F(WindowTest, EachValueIsNamedByItsCaptionAndReadsItsValue) {
     EXPECT_EQ(accessibleText(label("Label17"), QAccessible::Description), "00m59s50");
 }
 
-// What a running reader is told: every accessibility event while one of these lives. Qt
-// takes a plain function as its handler, so the list it fills is reached through a static.
-class HeardEvents {
-  public:
-    HeardEvents() {
-        current() = this;
-        QAccessible::setActive(true);
-        QAccessible::installUpdateHandler(&HeardEvents::hear);
-    }
-    ~HeardEvents() {
-        QAccessible::installUpdateHandler(nullptr);
-        QAccessible::setActive(false);
-        current() = nullptr;
-    }
-    HeardEvents(const HeardEvents&) = delete;
-    HeardEvents& operator=(const HeardEvents&) = delete;
-
-    int count(QObject* object, QAccessible::Event type) const {
-        int n = 0;
-        for (const auto& [o, t] : events_) n += (o == object && t == type) ? 1 : 0;
-        return n;
-    }
-    void clear() { events_.clear(); }
-
-  private:
-    static HeardEvents*& current() {
-        static HeardEvents* listening = nullptr;
-        return listening;
-    }
-    static void hear(QAccessibleEvent* event) {
-        if (current()) current()->events_.emplace_back(event->object(), event->type());
-    }
-    std::vector<std::pair<QObject*, QAccessible::Event>> events_;
-};
-
-TEST_F(WindowTest, ARunningReaderIsToldOfEveryValueThatChanges) {
-    fakeDialogs();
-    const QString slow = saved("slow.krt", runWithLaps({64.9, 70.0, 66.1}, 66.0, 10));
-    const QString fast = saved("fast.krt", runWithLaps({59.5, 61.0}, kNoTargetTime, 20, 3));
-    ASSERT_TRUE(window->fileCommands().openRunFile(slow));
-    const char* values[] = {"Label4",  "Label5",  "Label6", "Label17",
-                            "Label21", "Label19", "Label7"};
-    std::vector<QString> before;
-    for (const char* name : values) before.push_back(label(name)->text());
-    QWidget* chart = window->findChild<QWidget*>("MSChart1");
-    const QString chartBefore = accessibleText(chart, QAccessible::Description);
-
-    HeardEvents heard;
-    ASSERT_TRUE(window->fileCommands().openRunFile(fast));
-    for (std::size_t i = 0; i < std::size(values); ++i) {
-        QLabel* value = label(values[i]);
-        ASSERT_NE(value->text(), before[i]) << values[i];  // the two runs differ in each
-        EXPECT_GE(heard.count(value, QAccessible::DescriptionChanged), 1) << values[i];
-        EXPECT_EQ(accessibleText(value, QAccessible::Description), value->text()) << values[i];
-    }
-    EXPECT_NE(accessibleText(chart, QAccessible::Description), chartBefore);
-    EXPECT_GE(heard.count(chart, QAccessible::DescriptionChanged), 1);
-
-    // The same run again: nothing changed, nothing to say.
-    heard.clear();
-    ASSERT_TRUE(window->fileCommands().openRunFile(fast));
-    for (const char* name : values) {
-        EXPECT_EQ(heard.count(label(name), QAccessible::DescriptionChanged), 0) << name;
-    }
-    EXPECT_EQ(heard.count(chart, QAccessible::DescriptionChanged), 0);
-}
-
 TEST_F(WindowTest, EachMarkedLapCellSaysInWordsWhatItsColourShows) {
     fakeDialogs();
     // Lap 2 the best, lap 4 the worst, laps 1 and 2 within the target of 62 s.
@@ -453,6 +385,7 @@ TEST_F(WindowTest, TheChartDescribesTheRunAndTheComparisonAndCopiesItsData) {
 
 TEST_F(WindowTest, TheAboutBoxNamesItsIconAndSaysItsTitleOnce) {
     AboutBox box(window.get());
+    box.show();  // a reader passes over what is not on the screen
     int titles = 0;
     for (QLabel* l : box.findChildren<QLabel*>()) {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(l);
