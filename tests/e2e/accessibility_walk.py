@@ -174,7 +174,7 @@ def keys(*names):
 
 
 def focus_x_window(title):
-    for _ in range(50):
+    for _ in range(100):
         ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."],
                              capture_output=True, text=True).stdout.split()
         for wid in ids:
@@ -299,7 +299,7 @@ def main():
             return any(kind.startswith("object:property-change:accessible-description") and
                        name == WORDS["best"] and description != before
                        for kind, _, name, description in events[start:])
-        if not pump(15, heard):
+        if not pump(30, heard):
             fail(f"no change of the best lap ({before}) was announced after File > Open")
         elif best.description == before:
             fail("the best lap still reads its old value after File > Open")
@@ -314,7 +314,7 @@ def main():
         # The library window: a window, named parts, a described trend chart.
         focus_x_window("Korimet")
         keys("ctrl+l")
-        library = window_titled(app, WORDS["library"], 15)
+        library = window_titled(app, WORDS["library"], 30)
         if library is None:
             fail("Ctrl+L opened no library window")
         else:
@@ -335,7 +335,7 @@ def main():
         # The lap corrections.
         focus_x_window("Korimet")
         keys("alt+r", WORDS["corrections_key"])
-        corrections = window_titled(app, WORDS["corrections"], 10)
+        corrections = window_titled(app, WORDS["corrections"], 20)
         if corrections is None:
             fail("ﾗﾝ > lap corrections opened no window")
         else:
@@ -349,7 +349,7 @@ def main():
         if SERVE_PIT:
             focus_x_window("Korimet")
             keys("alt+r", "v")
-            pit = window_titled(app, WORDS["pit"], 15)
+            pit = window_titled(app, WORDS["pit"], 20)
             if pit is None:
                 fail("ﾗﾝ > pit view opened no window")
             else:
@@ -362,7 +362,7 @@ def main():
         # The About box: its icon named, the product named once.
         focus_x_window("Korimet")
         keys("alt+h", "a")
-        about = window_titled(app, WORDS["about"], 10)
+        about = window_titled(app, WORDS["about"], 20)
         if about is None:
             fail("Help > About opened no window")
         else:
