@@ -1666,5 +1666,69 @@ Replace it with the current corrections?</translation>
         <source>この項目を書いたランのうち %1 件は読めないため外しました。</source>
         <translation>%1 runs with this note could not be read and were left out.</translation>
     </message>
+    <message>
+        <source>Korimet のアイコン</source>
+        <translation>Korimet icon</translation>
+    </message>
+    <message>
+        <source>ランの情報</source>
+        <translation>Run details</translation>
+    </message>
+    <message>
+        <source>ラップの統計</source>
+        <translation>Lap statistics</translation>
+    </message>
+    <message>
+        <source>ベスト %1、ワースト %2、平均 %3</source>
+        <translation>Best %1, worst %2, average %3</translation>
+    </message>
+    <message>
+        <source>。比較ランとの差 ベスト %1、ワースト %2、平均 %3</source>
+        <translation>. Against the compared run: best %1, worst %2, average %3</translation>
+    </message>
+    <message>
+        <source>グラフのデータをテキストでコピー(&amp;C)</source>
+        <translation>&amp;Copy the Chart Data as Text</translation>
+    </message>
+    <message>
+        <source>ベストと平均の推移</source>
+        <translation>Best and average trend</translation>
+    </message>
+    <message>
+        <source>CarID %1、%2 から %3 までの %4 本のラン、ベスト %5</source>
+        <translation>CarID %1, runs from %2 to %3: %4, best %5</translation>
+    </message>
+    <message>
+        <source>、自己ベスト %1 (%2)</source>
+        <translation>, personal best %1 (%2)</translation>
+    </message>
+    <message>
+        <source>ランがありません</source>
+        <translation>No runs</translation>
+    </message>
+    <message>
+        <source>フォルダ</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>ランの数</source>
+        <translation>Number of runs</translation>
+    </message>
+    <message>
+        <source>読み込みの進み具合</source>
+        <translation>Reading progress</translation>
+    </message>
+    <message>
+        <source>状態</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Lapと修正案の一覧</source>
+        <translation>Laps and suggested fixes</translation>
+    </message>
+    <message>
+        <source>アドレスのQRコード</source>
+        <translation>QR code of the address</translation>
+    </message>
 </context>
 </TS>

@@ -81,6 +81,7 @@ void CorrectionDialog::build() {
 
     lapList = new QTableWidget(0, Columns, this);  // owned by the dialog
     lapList->setObjectName("lapList");
+    setFixedText(lapList, t::kLapListAccessibleName, TextRole::AccessibleName);
     showHeadings();
     lapList->verticalHeader()->hide();
     lapList->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -9,6 +9,8 @@ inline constexpr const char* kMenuItem = KORIMET_TR("Korimet", "ラップの修�
 inline constexpr const char* kMenuItemName = "mnuLapCorrections";
 inline constexpr const char* kWindowTitle = KORIMET_TR("Korimet", "ラップの修正");
 inline constexpr const char* kWindowName = "frmLapCorrections";
+// What a screen reader calls the table of laps and their fixes.
+inline constexpr const char* kLapListAccessibleName = KORIMET_TR("Korimet", "Lapと修正案の一覧");
 
 // Columns of the lap list, in order.
 inline constexpr const char* kColumnLap = KORIMET_TR("Korimet", "Lap");

@@ -1,10 +1,18 @@
 #include "lapdata/ui/lap_chart.h"
 
 #include <qcustomplot.h>
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "common/ui/ui_text.h"
+#include "lapdata/lap_time.h"
+#include "lapdata/ui/lap_panel_texts.h"
 
 namespace korimet {
 
@@ -51,6 +59,17 @@ LapChart::LapChart(QWidget* parent) : QWidget(parent), plot_(new QCustomPlot(thi
 
     styleGraph(plot_->addGraph(), 0);
 
+    // A Tab stop of its own, so that a reader hears its description and the keyboard reaches
+    // its data; the plot inside takes clicks only, as before.
+    setFocusPolicy(Qt::StrongFocus);
+    plot_->setFocusPolicy(Qt::NoFocus);
+    auto* copy = new QAction(this);  // owned by the chart
+    copy->setObjectName("copyChartData");
+    setFixedText(copy, texts::kCopyChartDataCommand);
+    connect(copy, &QAction::triggered, this, &LapChart::copyDataAsText);
+    addAction(copy);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+
     connect(plot_, &QCustomPlot::axisClick, this,
             [this](QCPAxis* axis, QCPAxis::SelectablePart, QMouseEvent*) { onAxisClick(axis); });
     connect(plot_, &QCustomPlot::plottableClick, this,
@@ -85,6 +104,42 @@ void LapChart::setChartData(const ChartTable& table) {
     updateCategoryTicks();
     if (!fixedRange_) rescaleValueAxis();
     plot_->replot();
+}
+
+QString LapChart::dataAsText() const {
+    QStringList lines;
+    QStringList header{uiText(texts::kChartCategoryHeader)};
+    for (int s = 0; s < seriesCount(); ++s) header.append(seriesName(s));
+    lines.append(header.join(QLatin1Char('\t')));
+    for (int point = 0; point < static_cast<int>(labels_.size()); ++point) {
+        QStringList cells{labels_[point]};
+        for (int s = 0; s < seriesCount(); ++s) {
+            const std::optional<double> value = pointValue(s, point);
+            cells.append(value ? QString::fromStdString(lapTimeOrPlaceholder(*value)) : QString());
+        }
+        lines.append(cells.join(QLatin1Char('\t')));
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+void LapChart::copyDataAsText() const { QGuiApplication::clipboard()->setText(dataAsText()); }
+
+// Ctrl+C is the window's Edit > Copy everywhere else; with the chart focused it is the chart's.
+bool LapChart::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void LapChart::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        copyDataAsText();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void LapChart::placeLegend(bool shown) {

@@ -10,6 +10,7 @@
 class QCustomPlot;
 class QCPAxis;
 class QCPAbstractPlottable;
+class QKeyEvent;
 class QMouseEvent;
 
 namespace korimet {
@@ -50,10 +51,20 @@ class LapChart : public QWidget {
 
     QCustomPlot* plot() const { return plot_; }
 
+    // The points as text a spreadsheet takes: a header line, then one line per category,
+    // tab between the columns, times as the grid writes them.
+    QString dataAsText() const;
+    // Puts dataAsText on the clipboard: the chart's context menu and Ctrl+C while it has focus.
+    void copyDataAsText() const;
+
   signals:
     // 1: value axis, 2: secondary value axis, 0: any other axis.
     void axisClicked(int axisId);
     void pointClicked(int series, int point);
+
+  protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void onAxisClick(QCPAxis* axis);

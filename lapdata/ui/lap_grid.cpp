@@ -26,7 +26,9 @@ LapGrid::LapGrid(QWidget* parent) : QTableWidget(kRows - 1, kColumns, parent) {
     horizontalHeader()->setHighlightSections(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::NoSelection);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab, left by Tab: the arrows move inside it.
+    setFocusPolicy(Qt::StrongFocus);
+    setTabKeyNavigation(false);
     setWordWrap(false);
     // A time fills its 900-twip cell to within the view's text margins; an ellipsis would
     // hide its last digits for nothing.
@@ -93,6 +95,19 @@ std::uint32_t LapGrid::cellBackColor(int row, int column) const {
     if (row <= 0) return 0;
     const QTableWidgetItem* c = cell(row, column);
     return c ? bgrFromColor(c->background().color()) : 0;
+}
+
+void LapGrid::setCellDescription(int row, int column, const QString& description) {
+    if (row <= 0) return;
+    QTableWidgetItem* c = cell(row, column);
+    if (!c || c->data(Qt::AccessibleDescriptionRole).toString() == description) return;
+    c->setData(Qt::AccessibleDescriptionRole, description);
+}
+
+QString LapGrid::cellDescription(int row, int column) const {
+    if (row <= 0) return {};
+    const QTableWidgetItem* c = cell(row, column);
+    return c ? c->data(Qt::AccessibleDescriptionRole).toString() : QString();
 }
 
 }  // namespace korimet

@@ -14,7 +14,8 @@ std::uint32_t bgrFromColor(const QColor& color);
 
 // The lap table: 31 rows by 4 columns addressed as one matrix, row 0 being the fixed
 // header (the table's horizontal header, so it never scrolls away) and rows 1..30 the
-// body. Sizes are in twips. Out-of-range cells are ignored.
+// body. Sizes are in twips. Out-of-range cells are ignored. A Tab stop whose arrows move
+// through the cells, drawing a focus frame only while it has the focus.
 class LapGrid : public QTableWidget {
     Q_OBJECT
   public:
@@ -35,6 +36,10 @@ class LapGrid : public QTableWidget {
     // Body cells only; the header keeps its own look.
     void setCellBackColor(int row, int column, std::uint32_t bgr);
     std::uint32_t cellBackColor(int row, int column) const;
+
+    // What a screen reader says of a body cell beside its text; nothing is drawn.
+    void setCellDescription(int row, int column, const QString& description);
+    QString cellDescription(int row, int column) const;
 
   private:
     QTableWidgetItem* cell(int row, int column) const;

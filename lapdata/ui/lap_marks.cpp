@@ -19,7 +19,9 @@ QColor markColor(LapMark mark) {
     return mark == LapMark::Corrected ? QColor(0x00, 0x80, 0x00) : QColor(0xFF, 0x80, 0x00);
 }
 
-const char* markTip(LapMark mark) {
+}  // namespace
+
+const char* lapMarkTip(LapMark mark) {
     switch (mark) {
         case LapMark::Short:
             return texts::kShortLapMarkTip;
@@ -32,8 +34,6 @@ const char* markTip(LapMark mark) {
     }
     return "";
 }
-
-}  // namespace
 
 void paintLapMark(QPainter& painter, const QRectF& cell, double side, LapMark mark) {
     if (mark == LapMark::None) return;
@@ -71,7 +71,7 @@ bool LapMarkDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
                                 const QStyleOptionViewItem& option, const QModelIndex& index) {
     const LapMark mark = markAt(index.row() + 1, index.column());
     if (event && event->type() == QEvent::ToolTip && mark != LapMark::None) {
-        QToolTip::showText(event->globalPos(), uiText(markTip(mark)), view);
+        QToolTip::showText(event->globalPos(), uiText(lapMarkTip(mark)), view);
         return true;
     }
     return QStyledItemDelegate::helpEvent(event, view, option, index);

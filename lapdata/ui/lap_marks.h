@@ -15,6 +15,9 @@ namespace korimet {
 // green for a corrected lap, orange for one that looks mis-pressed. The sheet draws the same.
 void paintLapMark(QPainter& painter, const QRectF& cell, double side, LapMark mark);
 
+// What a mark means, as its tooltip says it (a text to look up with uiText); "" for none.
+const char* lapMarkTip(LapMark mark);
+
 // Draws the session's lap marks as a small corner triangle in the lap-number cells, with a
 // tooltip saying what it means; the cells' texts and colours stay exactly as the view made
 // them, so a run without marks looks as it always did.

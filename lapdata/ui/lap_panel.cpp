@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <array>
 
+#include "common/ui/accessibility.h"
 #include "common/ui/ui_fonts.h"
 #include "common/ui/ui_text.h"
 #include "lapdata/race_walk.h"
@@ -39,7 +40,11 @@ LapPanel::LapPanel(RunSession& session, QWidget& host)
     connect(&session_, &RunSession::runReplaced, this, &LapPanel::onRunReplaced);
     connect(&session_, &RunSession::lapsCorrected, this, &LapPanel::showLapData);
     connect(&session_, &RunSession::lapMarksChanged, this, &LapPanel::showLapMarks);
-    connect(&session_, &RunSession::languageChanged, this, &LapPanel::showRaceLine);
+    connect(&session_, &RunSession::languageChanged, this, [this] {
+        showRaceLine();
+        describeLapCells();
+        describeChart();
+    });
 }
 
 void LapPanel::buildControls(QWidget& host) {
@@ -138,6 +143,7 @@ void LapPanel::showLapData() {
     LapGrid& grid = *controls_.lapGrid;
 
     // Hidden while its cells are rewritten one by one, so no half-drawn table shows.
+    const bool gridHadFocus = grid.hasFocus();
     grid.setVisible(false);
     grid.setRowHeightTwips(-1, kRowTwips);
     for (int c = 0; c < LapGrid::kColumns; ++c) {
@@ -160,25 +166,71 @@ void LapPanel::showLapData() {
     }
     controls_.lapChart->setVisible(view.chartVisible);
 
-    controls_.carIdLabel->setText(qs(view.carText));
-    controls_.lapCountLabel->setText(qs(view.lapCountText));
-    controls_.targetLabel->setText(qs(view.targetText));
-    controls_.bestLapLabel->setText(qs(view.bestText));
-    controls_.worstLapLabel->setText(qs(view.worstText));
-    controls_.averageLapLabel->setText(qs(view.averageText));
-    controls_.bestDiffLabel->clear();
-    controls_.worstDiffLabel->clear();
-    controls_.averageDiffLabel->clear();
+    showValueText(*controls_.carIdLabel, qs(view.carText));
+    showValueText(*controls_.lapCountLabel, qs(view.lapCountText));
+    showValueText(*controls_.targetLabel, qs(view.targetText));
+    showValueText(*controls_.bestLapLabel, qs(view.bestText));
+    showValueText(*controls_.worstLapLabel, qs(view.worstText));
+    showValueText(*controls_.averageLapLabel, qs(view.averageText));
+    showValueText(*controls_.bestDiffLabel, {});
+    showValueText(*controls_.worstDiffLabel, {});
+    showValueText(*controls_.averageDiffLabel, {});
+    differences_ = {};
     setRaceLine(qs(view.raceLine));
+    describeLapCells();
+    describeChart();
 
     grid.setVisible(true);
+    // Hiding it sent the focus on; a reader moving through the laps stays in them.
+    if (gridHadFocus) grid.setFocus(Qt::OtherFocusReason);
     // Drawn now, before the next byte or event: a download shows the moment it arrives.
     host_.repaint();
 }
 
 void LapPanel::showLapMarks() {
     lapMarks_->setMarks(session_.lapMarks());
+    describeLapCells();
     controls_.lapGrid->viewport()->update();
+}
+
+// What the colours and the corner marks say, in words, as each cell's description.
+void LapPanel::describeLapCells() {
+    LapGrid& grid = *controls_.lapGrid;
+    for (int row = 1; row < LapGrid::kRows; ++row) {
+        for (int column = 0; column < LapGrid::kColumns; ++column) {
+            QStringList meaning;
+            switch (grid.cellBackColor(row, column)) {
+                case kCellBest:
+                    meaning.append(uiText(texts::kBestLapMeaning));
+                    break;
+                case kCellWorst:
+                    meaning.append(uiText(texts::kWorstLapMeaning));
+                    break;
+                case kCellTarget:
+                    meaning.append(uiText(texts::kTargetLapMeaning));
+                    break;
+                default:
+                    break;
+            }
+            const char* mark = lapMarkTip(lapMarks_->markAt(row, column));
+            if (*mark) meaning.append(uiText(mark));
+            grid.setCellDescription(row, column, meaning.join(uiText(texts::kSpokenSeparator)));
+        }
+    }
+}
+
+void LapPanel::describeChart() {
+    LapChart& chart = *controls_.lapChart;
+    QString summary = uiText(texts::kLapChartSummary)
+                          .arg(controls_.bestLapLabel->text(), controls_.worstLapLabel->text(),
+                               controls_.averageLapLabel->text());
+    if (!differences_.best.empty()) {
+        summary +=
+            uiText(texts::kLapChartComparisonSummary)
+                .arg(qs(differences_.best), qs(differences_.worst), qs(differences_.average));
+    }
+    // Qt tells a running reader of the change.
+    if (chart.accessibleDescription() != summary) chart.setAccessibleDescription(summary);
 }
 
 void LapPanel::setRaceLine(const QString& line) {
@@ -191,16 +243,18 @@ void LapPanel::setRaceLine(const QString& line) {
 void LapPanel::showRaceLine() {
     QString shown = raceLine_;
     shown.replace(QString::fromUtf8(kRaceLineMinutesSuffix), uiText(kRaceLineMinutesSuffix));
-    controls_.raceLineLabel->setText(shown);
+    showValueText(*controls_.raceLineLabel, shown);
 }
 
 void LapPanel::showComparison(const ChartTable& chart, const DifferenceTexts& differences) {
     chartData_ = chart;
     controls_.lapChart->setChartData(chartData_);
     controls_.lapChart->setVisible(true);
-    controls_.bestDiffLabel->setText(qs(differences.best));
-    controls_.worstDiffLabel->setText(qs(differences.worst));
-    controls_.averageDiffLabel->setText(qs(differences.average));
+    showValueText(*controls_.bestDiffLabel, qs(differences.best));
+    showValueText(*controls_.worstDiffLabel, qs(differences.worst));
+    showValueText(*controls_.averageDiffLabel, qs(differences.average));
+    differences_ = differences;
+    describeChart();
     host_.repaint();
 }
 

@@ -84,6 +84,8 @@ class LapPanel : public QObject {
     void onRunReplaced(const RunChange& change);
     void showLapMarks();
     void showRaceLine();
+    void describeLapCells();
+    void describeChart();
 
     RunSession& session_;
     QWidget& host_;
@@ -91,6 +93,7 @@ class LapPanel : public QObject {
     LapStatistics statistics_;
     double raceTotal_ = 0.0;
     QString raceLine_;                     // Label7 as the core made it
+    DifferenceTexts differences_;          // of the comparison shown, for the chart's summary
     ChartTable chartData_;                 // the table last handed to the chart
     LapMarkDelegate* lapMarks_ = nullptr;  // owned by the grid
 };

@@ -19,4 +19,20 @@ inline constexpr const char* kLongLapMarkTip =
     KORIMET_TR("Korimet", "長すぎるラップ（ボタンの押し忘れ？）");
 inline constexpr const char* kCorrectedLapMarkTip = KORIMET_TR("Korimet", "修正したラップ");
 
+// What a screen reader says of a lap cell the colour marks, in the lap sheet's words.
+inline constexpr const char* kBestLapMeaning = KORIMET_TR("Korimet", "ベスト");
+inline constexpr const char* kWorstLapMeaning = KORIMET_TR("Korimet", "ワースト");
+inline constexpr const char* kTargetLapMeaning = KORIMET_TR("Korimet", "目標タイム以内");
+// Between the meanings of one cell.
+inline constexpr const char* kSpokenSeparator = KORIMET_TR("Korimet", "、");
+
+// The chart's description for a screen reader, and its data as text.
+inline constexpr const char* kLapChartSummary =
+    KORIMET_TR("Korimet", "ベスト %1、ワースト %2、平均 %3");
+inline constexpr const char* kLapChartComparisonSummary =
+    KORIMET_TR("Korimet", "。比較ランとの差 ベスト %1、ワースト %2、平均 %3");
+inline constexpr const char* kCopyChartDataCommand =
+    KORIMET_TR("Korimet", "グラフのデータをテキストでコピー(&C)");
+inline constexpr const char* kChartCategoryHeader = KORIMET_TR("Korimet", "LAP");
+
 }  // namespace korimet::texts

@@ -83,6 +83,23 @@ inline constexpr const char* kTrendSelected = KORIMET_TR("Korimet", "選択中")
 // A run whose best lap is a suspect one: shown hollow, never the personal best.
 inline constexpr const char* kTrendUnconfirmed = KORIMET_TR("Korimet", "未確認");
 
+// The trend chart for a screen reader: its name, the summary it describes, its data as text.
+inline constexpr const char* kTrendAccessibleName = KORIMET_TR("Korimet", "ベストと平均の推移");
+inline constexpr const char* kTrendSummary =
+    KORIMET_TR("Korimet", "CarID %1、%2 から %3 までの %4 本のラン、ベスト %5");
+inline constexpr const char* kTrendSummaryPersonalBest =
+    KORIMET_TR("Korimet", "、自己ベスト %1 (%2)");
+inline constexpr const char* kTrendNoRuns = KORIMET_TR("Korimet", "ランがありません");
+inline constexpr const char* kTrendDateHeader = KORIMET_TR("Korimet", "日時");
+inline constexpr const char* kCopyTrendData =
+    KORIMET_TR("Korimet", "グラフのデータをテキストでコピー(&C)");
+// Names of the window's parts a reader meets that show no caption of their own.
+inline constexpr const char* kRunTableAccessibleName = KORIMET_TR("Korimet", "ラン一覧");
+inline constexpr const char* kFolderAccessibleName = KORIMET_TR("Korimet", "フォルダ");
+inline constexpr const char* kCountAccessibleName = KORIMET_TR("Korimet", "ランの数");
+inline constexpr const char* kProgressAccessibleName = KORIMET_TR("Korimet", "読み込みの進み具合");
+inline constexpr const char* kStatusAccessibleName = KORIMET_TR("Korimet", "状態");
+
 // The memo of the selected run, kept in its own file.
 inline constexpr const char* kMemoCaption = KORIMET_TR("Korimet", "メモ:");
 inline constexpr const char* kSaveMemoButton = KORIMET_TR("Korimet", "メモを保存(&M)");

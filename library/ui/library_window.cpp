@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/ui/accessibility.h"
 #include "common/ui/ui_text.h"
 #include "corrections/settings/limit_settings.h"
 #include "files/ui/file_commands.h"
@@ -206,6 +207,7 @@ LibraryWindow::LibraryWindow(const Addition& addition)
     statusLine_->setWordWrap(true);
     statusLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(statusLine_);
+    nameForReaders();
 
     // Under the guard every command of the window runs under, named by its button.
     auto guarded = [this](QPushButton* button, void (LibraryWindow::*command)()) {
@@ -323,14 +325,14 @@ void LibraryWindow::changeEvent(QEvent* event) {
         const int all = carFilter_->findData(QVariant());
         if (all >= 0) carFilter_->setItemText(all, u8(lt::kAllCars));
         showCount();
-        if (listingError_) countLabel_->setText(libraryMessage(*listingError_));
-        if (statusText_) statusLine_->setText(statusText_());
+        if (listingError_) showValueText(*countLabel_, libraryMessage(*listingError_));
+        if (statusText_) showValueText(*statusLine_, statusText_());
     }
     QWidget::changeEvent(event);
 }
 
 void LibraryWindow::showFolder() {
-    folderLabel_->setText(u8(lt::kFolderCaption) + QDir::toNativeSeparators(folder_));
+    showValueText(*folderLabel_, u8(lt::kFolderCaption) + QDir::toNativeSeparators(folder_));
 }
 
 LibraryWindow::~LibraryWindow() = default;
@@ -372,7 +374,7 @@ void LibraryWindow::listingRead() {
         break;
     }
     tableChanged();
-    if (listingError_) countLabel_->setText(libraryMessage(*listingError_));
+    if (listingError_) showValueText(*countLabel_, libraryMessage(*listingError_));
 }
 
 // Another Korimet, korimet-cli, a synchronising tool or this program's own jobs changed runs:
@@ -442,8 +444,26 @@ void LibraryWindow::showCount() {
     const auto all = static_cast<qlonglong>(model_->entries().size());
     const int shown = proxy_->rowCount();
     const bool filtered = car.isValid() || !noteFilter_->text().trimmed().isEmpty();
-    countLabel_->setText(filtered ? u8(lt::kFilteredRunCount).arg(shown).arg(all)
-                                  : u8(lt::kRunCount).arg(all));
+    showValueText(*countLabel_, filtered ? u8(lt::kFilteredRunCount).arg(shown).arg(all)
+                                         : u8(lt::kRunCount).arg(all));
+}
+
+// Names a screen reader says for the parts that show no caption of their own; the lines
+// whose text changes are read as values, so a running reader hears each change.
+void LibraryWindow::nameForReaders() {
+    announceAsWindow(*this);
+    const struct {
+        QWidget* part;
+        const char* name;
+    } parts[] = {
+        {table_, lt::kRunTableAccessibleName},     {progress_, lt::kProgressAccessibleName},
+        {folderLabel_, lt::kFolderAccessibleName}, {countLabel_, lt::kCountAccessibleName},
+        {statusLine_, lt::kStatusAccessibleName},
+    };
+    for (const auto& p : parts) {
+        if (auto* line = qobject_cast<QLabel*>(p.part)) readAsValue(*line);
+        setFixedText(p.part, p.name, TextRole::AccessibleName);
+    }
 }
 
 std::vector<int> LibraryWindow::selectedEntries() const {
@@ -671,7 +691,7 @@ void LibraryWindow::closeEvent(QCloseEvent* event) {
 
 void LibraryWindow::showStatus(std::function<QString()> text) {
     statusText_ = std::move(text);
-    statusLine_->setText(statusText_ ? statusText_() : QString());
+    showValueText(*statusLine_, statusText_ ? statusText_() : QString());
 }
 
 void LibraryWindow::saveMemo() { memo_->save(); }

@@ -104,6 +104,7 @@ class LibraryWindow : public QWidget {
     QString fullPath(const LibraryEntry& entry) const;
     std::string relativePath(const QString& fullPath) const;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void nameForReaders();
 
     Addition addition_;
     QString folder_;

@@ -1,7 +1,10 @@
 #include "library/ui/trend_chart.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QDateTime>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <algorithm>
 #include <cmath>
@@ -47,7 +50,17 @@ TrendChart::TrendChart(QWidget* parent) : QCustomPlot(parent) {
     setObjectName("trendChart");
     setMouseTracking(true);
     setMinimumHeight(200);
-    setFocusPolicy(Qt::NoFocus);
+    // A Tab stop, so that a reader hears its summary and the keyboard reaches its data.
+    setFocusPolicy(Qt::StrongFocus);
+    setFixedText(this, lt::kTrendAccessibleName, TextRole::AccessibleName);
+    auto* copy = new QAction(this);  // owned by the chart
+    copy->setObjectName("copyTrendData");
+    setFixedText(copy, lt::kCopyTrendData);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    connect(copy, &QAction::triggered, this, &TrendChart::copyDataAsText);
+    addAction(copy);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
     // The legend gets a row of its own above the plot, so it never covers a run's point.
     legend->setVisible(true);
     legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
@@ -173,7 +186,45 @@ void TrendChart::draw() {
     const double extra = std::max(r.size() * 0.05, 0.5);
     yAxis->setRange(r.lower - std::max(extra, r.size() * 0.25), r.upper + extra);
     labelAxis();
+    const QString described = summary();
+    if (accessibleDescription() != described) setAccessibleDescription(described);
 }
+
+QString TrendChart::summary() const {
+    if (runs_.empty()) return u8(lt::kTrendNoRuns);
+    auto day = [](const LocalTime& t) {
+        return dateTimeOf(t).toString(QStringLiteral("yyyy-MM-dd"));
+    };
+    double best = runs_.front().best;
+    for (const Run& run : runs_) best = std::min(best, run.best);
+    QString text =
+        u8(lt::kTrendSummary)
+            .arg(QString::number(car_), day(runs_.front().downloaded), day(runs_.back().downloaded),
+                 QString::number(runs_.size()), lapText(best));
+    if (personalBest_ >= 0) {
+        const Run& run = runs_[static_cast<std::size_t>(personalBest_)];
+        text +=
+            u8(lt::kTrendSummaryPersonalBest).arg(lapText(*run.confirmedBest), day(run.downloaded));
+    }
+    return text;
+}
+
+QString TrendChart::dataAsText() const {
+    QString text =
+        QStringList{u8(lt::kTrendDateHeader), u8(lt::kTrendBest), u8(lt::kTrendAverage)}.join(
+            QLatin1Char('\t')) +
+        QLatin1Char('\n');
+    for (const Run& run : runs_) {
+        text +=
+            QStringList{QString::fromStdString(dateTimeText(run.downloaded, DateTimeForm::Shown)),
+                        lapText(run.best), lapText(run.average)}
+                .join(QLatin1Char('\t')) +
+            QLatin1Char('\n');
+    }
+    return text;
+}
+
+void TrendChart::copyDataAsText() const { QGuiApplication::clipboard()->setText(dataAsText()); }
 
 // As many labels as fit side by side at the plot's width; a label equal to the one before
 // it is left out, so a day's runs in a decade are dated once.

@@ -24,6 +24,13 @@ class TrendChart : public QCustomPlot {
     // The car drawn, or -1 for none.
     int car() const { return car_; }
 
+    // What a screen reader hears: the car, the period, the best and the personal best with its
+    // date. Set as the chart's description whenever it is drawn.
+    QString summary() const;
+    // Every run drawn, a line each (date, best, average), tab between, for a spreadsheet.
+    QString dataAsText() const;
+    void copyDataAsText() const;
+
   protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -14,6 +14,8 @@ inline constexpr const char* kJoinWifiFirst =
                "アドレスを入力してください。");
 inline constexpr const char* kAddress = KORIMET_TR("Korimet", "アドレス");
 inline constexpr const char* kAccessCode = KORIMET_TR("Korimet", "アクセスコード");
+// What a screen reader says of the QR code; its description is the address it holds.
+inline constexpr const char* kQrAccessibleName = KORIMET_TR("Korimet", "アドレスのQRコード");
 inline constexpr const char* kPages = KORIMET_TR("Korimet", "接続中のページ: %1");
 inline constexpr const char* kCannotServe = KORIMET_TR(
     "Korimet", "ピットビューを開始できません: ポート %1 も、空いている別のポートも使えません。");

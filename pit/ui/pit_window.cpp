@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
+#include "common/ui/accessibility.h"
 #include "common/ui/ui_text.h"
 #include "pit/ui/pit_texts.h"
 #include "pit/ui/qr_image.h"
@@ -26,6 +27,8 @@ PitWindow::PitWindow(QWidget* parent)
       pagesLabel_(new QLabel(this)) {
     setObjectName(QStringLiteral("frmPitView"));
     setFixedText(this, pittexts::kWindowTitle, TextRole::WindowTitle);
+    announceAsWindow(*this);
+    setFixedText(qrLabel_, pittexts::kQrAccessibleName, TextRole::AccessibleName);
     qrLabel_->setObjectName(QStringLiteral("pitQrCode"));
     addressLabel_->setObjectName(QStringLiteral("pitAddress"));
     codeLabel_->setObjectName(QStringLiteral("pitAccessCode"));
@@ -55,6 +58,7 @@ void PitWindow::showAddresses(const QStringList& urls, const QString& accessCode
     const QImage qr = urls.isEmpty() ? QImage() : qrImage(urls.first(), kQrScale);
     qrLabel_->setPixmap(QPixmap::fromImage(qr));
     qrLabel_->setToolTip(urls.isEmpty() ? QString() : urls.first());
+    qrLabel_->setAccessibleDescription(qrLabel_->toolTip());
     urls_ = urls;
     accessCode_ = accessCode;
     addressesShown_ = true;

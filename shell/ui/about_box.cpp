@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "common/text_mark.h"
+#include "common/ui/accessibility.h"
 #include "common/ui/icon_resources.h"
 #include "common/ui/ui_text.h"
 
@@ -15,6 +16,7 @@ namespace korimet {
 namespace {
 
 constexpr const char* kAboutCaption = KORIMET_TR("Korimet", "ﾊﾞｰｼﾞｮﾝ情報 Korimet");
+constexpr const char* kAboutIconAccessibleName = KORIMET_TR("Korimet", "Korimet のアイコン");
 constexpr const char* kApplicationTitle = "Korimet";
 
 // The layout is drawn in twips; 1440 to the inch.
@@ -78,11 +80,13 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     icon->setGeometry(twips.rect(240, 240, 540, 540));
     icon->setPixmap(applicationIcon().pixmap(icon->size()));
     icon->setAlignment(Qt::AlignCenter);
+    setFixedText(icon, kAboutIconAccessibleName, TextRole::AccessibleName);
 
     // Index 0 is the grey shadow; index 1 is made later so that it sits on top.
     const QString title = QString::fromUtf8(kApplicationTitle);
     QLabel* shadow =
         addLabel(this, "lblTitle_0", twips.rect(1050, 120, 4095, 480), titleFont(20.25));
+    hideFromReaders(*shadow);  // before its text: the title is read once, from the front label
     setTextColor(shadow, QColor(0x80, 0x80, 0x80));
     shadow->setText(title);
     QLabel* front =

@@ -1,39 +1,17 @@
 #include "shell/ui/accessible_names.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
 
+#include "common/ui/accessibility.h"
 #include "common/ui/ui_text.h"
 #include "shell/ui/shell_texts.h"
 
 namespace korimet {
 
 namespace {
-
-constexpr const char* kReadsItsText = "korimetReadsItsText";
-
-// A value label: its name says what the value is, its description is the value shown now,
-// so the reader follows every redraw without being told.
-class ValueLabelAccessible : public QAccessibleWidget {
-  public:
-    explicit ValueLabelAccessible(QLabel* label)
-        : QAccessibleWidget(label, QAccessible::StaticText) {}
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Description && widget()->accessibleDescription().isEmpty()) {
-            return static_cast<const QLabel*>(widget())->text();
-        }
-        return QAccessibleWidget::text(t);
-    }
-};
-
-QAccessibleInterface* valueLabelFactory(const QString& className, QObject* object) {
-    if (className != QLatin1String("QLabel") || !object->property(kReadsItsText).toBool()) {
-        return nullptr;
-    }
-    return new ValueLabelAccessible(static_cast<QLabel*>(object));  // owned by QAccessible
-}
 
 void nameControl(QWidget& window, const char* objectName, const char* name) {
     if (auto* control = window.findChild<QWidget*>(QLatin1String(objectName))) {
@@ -46,7 +24,7 @@ void nameValue(QWidget& window, const char* valueName, const char* captionName, 
     auto* value = window.findChild<QLabel*>(QLatin1String(valueName));
     if (!value) return;
     // Marked first: naming it may already make its interface, which is then kept.
-    value->setProperty(kReadsItsText, true);
+    readAsValue(*value);
     setFixedText(value, name, TextRole::AccessibleName);
     if (!captionName) return;
     if (auto* caption = window.findChild<QLabel*>(QLatin1String(captionName))) {
@@ -57,11 +35,17 @@ void nameValue(QWidget& window, const char* valueName, const char* captionName, 
 }  // namespace
 
 void nameControlsForScreenReaders(QWidget& window) {
-    QAccessible::installFactory(valueLabelFactory);  // once: Qt ignores a second install
     nameControl(window, "MSFlexGrid1", texts::kGridAccessibleName);
     nameControl(window, "MSChart1", texts::kChartAccessibleName);
     nameControl(window, "RichTextBox1", texts::kMemoAccessibleName);
     nameControl(window, "Combo1", texts::kPortComboAccessibleName);
+    // The port box's read-only text field is a part of its own to a reader.
+    if (auto* port = window.findChild<QComboBox*>(QStringLiteral("Combo1"));
+        port && port->lineEdit()) {
+        setFixedText(port->lineEdit(), texts::kPortComboAccessibleName, TextRole::AccessibleName);
+    }
+    nameControl(window, "Shape1", texts::kRunBlockAccessibleName);
+    nameControl(window, "Shape4", texts::kLapBlockAccessibleName);
     struct Value {
         const char* value;
         const char* caption;

@@ -40,5 +40,8 @@ inline constexpr const char* kBestDiffAccessibleName = KORIMET_TR("Korimet", "�
 inline constexpr const char* kWorstDiffAccessibleName = KORIMET_TR("Korimet", "ワーストラップの差");
 inline constexpr const char* kAverageDiffAccessibleName = KORIMET_TR("Korimet", "平均ラップの差");
 inline constexpr const char* kRaceLineAccessibleName = KORIMET_TR("Korimet", "レース結果");
+// The two boxes drawn round the run's numbers and round the lap statistics.
+inline constexpr const char* kRunBlockAccessibleName = KORIMET_TR("Korimet", "ランの情報");
+inline constexpr const char* kLapBlockAccessibleName = KORIMET_TR("Korimet", "ラップの統計");
 
 }  // namespace korimet::texts

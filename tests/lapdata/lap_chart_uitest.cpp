@@ -38,6 +38,27 @@ class LapChartTest : public ::testing::Test {
     LapChart chart;
 };
 
+// Each point in its own row and column, a gap left empty, times as the grid writes them; a
+// point edited on the chart is copied as it is drawn.
+TEST_F(LapChartTest, DataAsTextHasARowPerCategoryAndAColumnPerSeries) {
+    const struct {
+        ChartTable table;
+        const char* text;
+    } cases[] = {
+        {{}, "LAP\tCar1\n"},
+        {lapTable({61.5, 62.25}), "LAP\tCar1\nlap0\t01m01s50\nlap1\t01m02s25\n"},
+        {{{"1", {61.0, 59.5}}, {"2", {std::nullopt, 60.0}}, {"3", {62.0}}},
+         "LAP\tCar1\tCar2\n1\t01m01s00\t00m59s50\n2\t\t01m00s00\n3\t01m02s00\t\n"},
+    };
+    for (const auto& c : cases) {
+        chart.setChartData(c.table);
+        EXPECT_EQ(chart.dataAsText(), QString::fromUtf8(c.text)) << c.text;
+    }
+    chart.setChartData(lapTable({61.5, 62.25}));
+    ASSERT_TRUE(chart.setPointValue(0, 1, 70.0));
+    EXPECT_EQ(chart.dataAsText(), "LAP\tCar1\nlap0\t01m01s50\nlap1\t01m10s00\n");
+}
+
 TEST_F(LapChartTest, OneSeriesNamedCar1BeforeAnyData) {
     EXPECT_EQ(chart.seriesCount(), 1);
     EXPECT_EQ(chart.seriesName(0), "Car1");

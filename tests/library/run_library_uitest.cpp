@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <qcustomplot.h>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -44,6 +45,7 @@
 #include "library/ui/library_window.h"
 #include "library/ui/run_keeper.h"
 #include "library/ui/run_library_ui.h"
+#include "library/ui/trend_chart.h"
 #include "session/run_session.h"
 #include "session/system_path.h"
 #include "setup/setup_file.h"
@@ -480,6 +482,43 @@ TEST_F(RunLibraryTest, TrendShowsBestAndAverageWithThePersonalBestAndNamesHovere
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(plot, &away);
     EXPECT_TRUE(plot->toolTip().isEmpty());
+}
+
+TEST_F(RunLibraryTest, AScreenReaderHearsAWindowWithNamedPartsAndTheTrendInWords) {
+    keep(runWithLaps({62.0, 64.0}), {2026, 10, 1, 10, 0, 0});
+    keep(runWithLaps({59.0, 63.0}), {2026, 11, 1, 10, 0, 0});
+    keep(runWithLaps({61.0, 58.5}), {2026, 12, 1, 10, 0, 0});
+    LibraryWindow& w = openLibraryWindow();
+    auto* cars = w.findChild<QComboBox*>("carFilter");
+    cars->setCurrentIndex(cars->findData(7));
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&w);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    for (const char* part : {"runTable", "readProgress", "libraryFolderLabel", "runCountLabel",
+                             "libraryStatusLine", "trendChart"}) {
+        auto* widget = w.findChild<QWidget*>(part);
+        ASSERT_NE(widget, nullptr) << part;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+        EXPECT_FALSE(face->text(QAccessible::Name).isEmpty()) << part;
+    }
+    // A line whose text changes reads it as its description, under a name that stays.
+    auto* count = w.findChild<QLabel*>("runCountLabel");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(count)->text(QAccessible::Description),
+              count->text());
+
+    // The trend: the car, the period, the best and the personal best with its date.
+    auto* trend = w.findChild<TrendChart*>("trendChart");
+    const std::string said = trend->accessibleDescription().toStdString();
+    for (const char* expected : {"7", "2026-10-01", "2026-12-01", "58.50"}) {
+        EXPECT_NE(said.find(expected), std::string::npos) << expected << " in " << said;
+    }
+    EXPECT_EQ(trend->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    // Its data as text: a header line and a line per run, oldest first.
+    const QStringList lines = trend->dataAsText().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << trend->dataAsText().toStdString();
+    EXPECT_TRUE(lines[1].contains("2026-10-01") && lines[1].contains("01m02s00"))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[3].contains("58.50") && lines[3].contains("59.75")) << lines[3].toStdString();
 }
 
 TEST_F(RunLibraryTest, ShowsTheFolderAndOpensItInTheFileManager) {

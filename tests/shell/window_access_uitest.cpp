@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
@@ -13,17 +14,24 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTranslator>
 #include <QUrl>
 #include <memory>
+#include <vector>
 
 #include "common/ui/ui_language.h"
 #include "common/ui/ui_text.h"
 #include "files/data_file.h"
+#include "lapdata/lap_view_model.h"
+#include "lapdata/ui/lap_chart.h"
+#include "lapdata/ui/lap_grid.h"
+#include "lapdata/ui/lap_panel_texts.h"
 #include "session/dialogs.h"
 #include "session/system_path.h"
+#include "shell/ui/about_box.h"
 #include "shell/ui/given_files.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/shell_texts.h"
@@ -263,6 +271,130 @@ TEST_F(WindowTest, EachValueIsNamedByItsCaptionAndReadsItsValue) {
     EXPECT_EQ(accessibleText(label("Label17"), QAccessible::Description), "01m04s90");
     ASSERT_TRUE(window->fileCommands().openRunFile(saved("w.krt", runWithLaps({59.5}))));
     EXPECT_EQ(accessibleText(label("Label17"), QAccessible::Description), "00m59s50");
+}
+
+TEST_F(WindowTest, EachMarkedLapCellSaysInWordsWhatItsColourShows) {
+    fakeDialogs();
+    // Lap 2 the best, lap 4 the worst, laps 1 and 2 within the target of 62 s.
+    ASSERT_TRUE(window->fileCommands().openRunFile(
+        saved("marked.krt", runWithLaps({61.5, 60.2, 63.0, 70.4, 62.5}, 62.0))));
+    auto* grid = window->findChild<LapGrid*>("MSFlexGrid1");
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->tableInterface(), nullptr);
+    const struct {
+        std::uint32_t colour;
+        const char* meaning;  // null: nothing beyond the text
+    } meanings[] = {
+        {kCellBest, texts::kBestLapMeaning},
+        {kCellWorst, texts::kWorstLapMeaning},
+        {kCellTarget, texts::kTargetLapMeaning},
+        {kCellWhite, nullptr},
+    };
+    std::vector<int> seen(std::size(meanings), 0);
+    for (int row = 1; row < LapGrid::kRows; ++row) {
+        for (int column = 0; column < LapGrid::kColumns; ++column) {
+            QAccessibleInterface* cell = table->tableInterface()->cellAt(row - 1, column);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->text(QAccessible::Name), grid->textMatrix(row, column));
+            for (std::size_t m = 0; m < std::size(meanings); ++m) {
+                if (grid->cellBackColor(row, column) != meanings[m].colour) continue;
+                ++seen[m];
+                const QString expected = meanings[m].meaning ? qs(meanings[m].meaning) : QString();
+                EXPECT_EQ(cell->text(QAccessible::Description), expected)
+                    << "row " << row << " column " << column;
+            }
+        }
+    }
+    for (std::size_t m = 0; m < std::size(meanings); ++m) {
+        EXPECT_GT(seen[m], 0) << "no cell coloured " << std::hex << meanings[m].colour;
+    }
+}
+
+TEST_F(WindowTest, TheGridAndTheChartAreTabStopsAndTheGridLooksTheSameOnceLeft) {
+    fakeDialogs();
+    ASSERT_TRUE(window->fileCommands().openRunFile(saved("t.krt", runWithLaps({64.9, 70.0}))));
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* grid = window->findChild<LapGrid*>("MSFlexGrid1");
+    auto* chart = window->findChild<LapChart*>("MSChart1");
+    auto* memo = window->findChild<QTextEdit*>("RichTextBox1");
+    const QImage untouched = grid->grab().toImage();
+
+    memo->setFocus();
+    std::vector<QWidget*> reached;
+    for (int i = 0; i < 10 && reached.size() < 2; ++i) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (now == grid || now == chart) reached.push_back(now);
+    }
+    EXPECT_NE(std::find(reached.begin(), reached.end(), grid), reached.end());
+    EXPECT_NE(std::find(reached.begin(), reached.end(), chart), reached.end());
+
+    // The arrows move among the cells; Tab goes on out of the grid.
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Right);
+    EXPECT_EQ(grid->currentIndex().column(), 1);
+    EXPECT_GE(grid->currentIndex().row(), 1);
+    // A run opened meanwhile leaves the reader where it was.
+    ASSERT_TRUE(window->fileCommands().openRunFile(saved("u.krt", runWithLaps({61.0}))));
+    EXPECT_TRUE(grid->hasFocus());
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_FALSE(grid->hasFocus());
+
+    // Left again, the grid shows what it showed before it ever had the focus.
+    ASSERT_TRUE(window->fileCommands().openRunFile(saved("t.krt", runWithLaps({64.9, 70.0}))));
+    memo->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(grid->grab().toImage(), untouched);
+}
+
+TEST_F(WindowTest, TheChartDescribesTheRunAndTheComparisonAndCopiesItsData) {
+    fakeDialogs();
+    ASSERT_TRUE(window->fileCommands().openRunFile(saved("a.krt", runWithLaps({64.9, 70.0}))));
+    auto* chart = window->findChild<LapChart*>("MSChart1");
+    const QString description = accessibleText(chart, QAccessible::Description);
+    for (const char* value : {"Label17", "Label21", "Label19"}) {
+        EXPECT_TRUE(description.contains(label(value)->text()))
+            << value << ": " << description.toStdString();
+    }
+    ASSERT_TRUE(window->analysisCommands().compareWithFile(saved("b.krt", runWithLaps({66.0}))));
+    const QString compared = accessibleText(chart, QAccessible::Description);
+    EXPECT_TRUE(compared.startsWith(description)) << compared.toStdString();
+    for (const char* difference : {"Label25", "Label26", "Label27"}) {
+        ASSERT_FALSE(label(difference)->text().isEmpty()) << difference;
+        EXPECT_TRUE(compared.contains(label(difference)->text()))
+            << difference << ": " << compared.toStdString();
+    }
+
+    // Ctrl+C with the chart focused, and its context menu's command, give the same text.
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    chart->setFocus();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(chart, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), chart->dataAsText());
+    EXPECT_TRUE(chart->dataAsText().contains("01m04s90")) << chart->dataAsText().toStdString();
+    ASSERT_EQ(chart->actions().size(), 1);
+    EXPECT_EQ(chart->contextMenuPolicy(), Qt::ActionsContextMenu);
+}
+
+TEST_F(WindowTest, TheAboutBoxNamesItsIconAndSaysItsTitleOnce) {
+    AboutBox box(window.get());
+    box.show();  // a reader passes over what is not on the screen
+    int titles = 0;
+    for (QLabel* l : box.findChildren<QLabel*>()) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(l);
+        ASSERT_NE(face, nullptr);
+        if (face->state().invisible) continue;
+        EXPECT_FALSE(face->text(QAccessible::Name).isEmpty()) << l->objectName().toStdString();
+        if (face->text(QAccessible::Name) == "Korimet") ++titles;
+    }
+    EXPECT_EQ(titles, 1);
 }
 
 }  // namespace
