@@ -265,12 +265,10 @@ int runRuns(RunsOptions o, const CLI::App& verb, const Texts& t) {
             return e.readable() && setupValue(e.setup, n.key) == n.value;
         });
     };
-    // The names the library gives its cars; names that cannot be read are said and left out.
+    // The names the library gives its cars, read once the folder was listed (a folder that
+    // cannot be read is said once, as the folder); names that cannot be read are said and left
+    // out.
     CarNamesRead cars;
-    if (!notYetMade) {
-        cars = loadCarNames(o.folder);
-        if (cars.error) sayCarNamesError(cars.error, prefix, t);
-    }
     // A CSV row per run has a column for every note key of the runs listed, after the others.
     std::vector<std::string> keys;
     bool headerWritten = false;
@@ -282,6 +280,8 @@ int runRuns(RunsOptions o, const CLI::App& verb, const Texts& t) {
         headerWritten = true;
     };
     const auto listed = [&](const std::vector<LibraryEntry>& rows) {
+        cars = loadCarNames(o.folder);
+        if (cars.error) sayCarNamesError(cars.error, prefix, t);
         if (!o.csv || o.laps) return;
         std::set<std::string> seen;
         for (const LibraryEntry& e : rows) {
