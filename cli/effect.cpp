@@ -72,8 +72,7 @@ int runEffect(EffectOptions o, const CLI::App& verb, const Texts& t) {
         return 2;
     }
     if (unreadable > 0)
-        std::cerr << prefix << t.with(Text::EffectUnreadable, {std::to_string(unreadable)})
-                  << "\n";
+        std::cerr << prefix << t.with(Text::EffectUnreadable, {std::to_string(unreadable)}) << "\n";
     const std::vector<ValueEffect> values = compareValues(runs);
     if (o.json) {
         std::cout << jsonLine(effectJson(values)) << "\n";

@@ -4,8 +4,8 @@
 
 #include <QSettings>
 #include <algorithm>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <iostream>
 
 #include "corrections/settings/limit_settings.h"

@@ -31,8 +31,7 @@ std::optional<EffectRun> effectRunOf(const LibraryEntry& e, const std::string& k
     const auto value = setupValue(e.setup, key);
     if (!value || !e.readable()) return std::nullopt;
     // The laps listed are corrected already; judged again, they give the same refusals.
-    return EffectRun{isoDay(e.downloaded), *value,
-                     confirmedLaps(viewRun(e.content->data, limits))};
+    return EffectRun{isoDay(e.downloaded), *value, confirmedLaps(viewRun(e.content->data, limits))};
 }
 
 EffectInput effectRunsOf(const std::vector<LibraryEntry>& entries, const EffectQuery& query,

@@ -13,7 +13,7 @@ namespace korimet {
 
 struct EffectQuery {
     std::string key;
-    std::optional<int> car;  // none: every car
+    std::optional<int> car;   // none: every car
     std::optional<int> from;  // days as dayNumber gives them, both ends in
     std::optional<int> to;
 };

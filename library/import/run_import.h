@@ -48,8 +48,8 @@ using ImportProgress = std::function<void(int done, int total)>;
 //
 // Each run is the file it was, byte for byte, under the first free name of
 // libraryNameCandidates(date, car, tag, guessed), and the correction and setup files beside it
-// (SRC.krt.corrections, SRC.krt.setup) go beside the copy. The date and time come from the source's name
-// (a library name in its day folder, else a date and time in the file's name); a name without
+// (SRC.krt.corrections, SRC.krt.setup) go beside the copy. The date and time come from the source's
+// name (a library name in its day folder, else a date and time in the file's name); a name without
 // one gives the file's modification time, and the name says it was guessed. A run whose
 // identity (runIdentity) the library holds, or this import copied already, is a duplicate
 // when its memo is the same, and otherwise a version, named with the date, time and car of
@@ -82,8 +82,8 @@ struct ImportUndone {
 };
 
 // Moves exactly the files the last import with this tag added (runs and their correction
-// and setup files) to the desktop's trash, and forgets that import. Files changed since are moved all
-// the same: the trash gives them back.
+// and setup files) to the desktop's trash, and forgets that import. Files changed since are moved
+// all the same: the trash gives them back.
 ImportUndone undoLastImport(const std::string& libraryFolder, const std::string& tag);
 
 // The hidden file in the library that records the last import of an installation.

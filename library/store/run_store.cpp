@@ -192,8 +192,8 @@ std::uint64_t RunStore::replaceCorrections(const std::string& runFile,
     });
 }
 
-std::uint64_t RunStore::saveSetup(const std::string& runFile,
-                                  const std::optional<SetupNotes>& seen, const SetupNotes& notes) {
+std::uint64_t RunStore::saveSetup(const std::string& runFile, const std::optional<SetupNotes>& seen,
+                                  const SetupNotes& notes) {
     return post([runFile, seen, notes](RunStoreWorker& worker, std::uint64_t job) {
         StoreSetupSaved result = worker.saveSetup(runFile, seen, notes);
         result.job = job;

@@ -359,8 +359,8 @@ StoreCarNamed RunStoreWorker::nameCar(int car, const std::string& name) {
 void RunStoreWorker::readCarNames(bool always) {
     if (folder_.empty()) return;
     CarNamesRead read = loadCarNames(folder_);
-    if (!always && carNames_ && carNames_->names == read.names &&
-        carNames_->error == read.error && carNames_->copies == read.copies) {
+    if (!always && carNames_ && carNames_->names == read.names && carNames_->error == read.error &&
+        carNames_->copies == read.copies) {
         return;
     }
     carNames_ = read;

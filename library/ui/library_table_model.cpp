@@ -132,10 +132,10 @@ int LibraryTableModel::columnCount(const QModelIndex& parent) const {
 QVariant LibraryTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     static const char* const titles[kColumnCount] = {
-        lt::kColumnDownloaded,  lt::kColumnCar,      lt::kColumnLaps,   lt::kColumnBest,
-        lt::kColumnAverage,     lt::kColumnWorst,    lt::kColumnMedian, lt::kColumnSpread,
-        lt::kColumnConsistency, lt::kColumnTarget,   lt::kColumnMemo,   lt::kColumnSuspect,
-        lt::kColumnBestThree,   lt::kColumnPaceTrend, lt::kColumnCarName,  lt::kColumnSetup};
+        lt::kColumnDownloaded,  lt::kColumnCar,       lt::kColumnLaps,    lt::kColumnBest,
+        lt::kColumnAverage,     lt::kColumnWorst,     lt::kColumnMedian,  lt::kColumnSpread,
+        lt::kColumnConsistency, lt::kColumnTarget,    lt::kColumnMemo,    lt::kColumnSuspect,
+        lt::kColumnBestThree,   lt::kColumnPaceTrend, lt::kColumnCarName, lt::kColumnSetup};
     return section >= 0 && section < kColumnCount ? u8(titles[section]) : QVariant();
 }
 

@@ -49,9 +49,11 @@ class LibraryTableModel : public QAbstractTableModel {
         Column column;
         Column before;
     };
-    static constexpr AddedColumn kAddedColumns[] = {
-        {kSuspect, kBest}, {kBestThree, kTarget}, {kPaceTrend, kTarget}, {kCarName, kLaps},
-        {kSetup, kMemo}};
+    static constexpr AddedColumn kAddedColumns[] = {{kSuspect, kBest},
+                                                    {kBestThree, kTarget},
+                                                    {kPaceTrend, kTarget},
+                                                    {kCarName, kLaps},
+                                                    {kSetup, kMemo}};
     static constexpr int kSortRole = Qt::UserRole;
     static constexpr int kCarRole = Qt::UserRole + 1;  // the car as text, for the filter
 

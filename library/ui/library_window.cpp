@@ -6,10 +6,10 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -32,9 +32,6 @@
 #include "library/export/ui/export_ui.h"
 #include "library/settings/library_folder.h"
 #include "library/ui/library_memo_box.h"
-#include "setup/ui/effect_window.h"
-#include "setup/ui/setup_panel.h"
-#include "setup/ui/setup_texts.h"
 #include "library/ui/library_table_model.h"
 #include "library/ui/library_texts.h"
 #include "library/ui/trend_chart.h"
@@ -42,6 +39,9 @@
 #include "session/command_guard.h"
 #include "session/dialogs.h"
 #include "session/system_path.h"
+#include "setup/ui/effect_window.h"
+#include "setup/ui/setup_panel.h"
+#include "setup/ui/setup_texts.h"
 #include "sheet/day_sheet.h"
 #include "sheet/sheet_texts.h"
 #include "sheet/ui/lap_sheet_commands.h"

@@ -12,10 +12,10 @@
 #include <set>
 
 #include "common/ui/ui_text.h"
-#include "setup/effect/effect_format.h"
 #include "library/setup_effect.h"
 #include "library/store/run_store.h"
 #include "setup/car_names.h"
+#include "setup/effect/effect_format.h"
 #include "setup/ui/setup_texts.h"
 
 namespace korimet {
@@ -34,7 +34,7 @@ EffectWindow::EffectWindow(const Addition& addition)
     setObjectName("effectWindow");
     setFixedText(this, st::kEffectTitle, TextRole::WindowTitle);
     auto* layout = new QVBoxLayout(this);  // owned by the window
-    auto* bar = new QHBoxLayout;          // owned by the layout
+    auto* bar = new QHBoxLayout;           // owned by the layout
     layout->addLayout(bar);
     auto* keyCaption = new QLabel(this);
     setFixedText(keyCaption, st::kEffectKeyCaption);
@@ -121,8 +121,7 @@ void EffectWindow::fillChoices() {
     car_->addItem(u8(st::kEffectAllCars), QVariant());
     for (int c : listed) {
         const auto name = carName(store.carNames(), c);
-        car_->addItem(name ? u8(st::kNamedCarLine).arg(c).arg(fromUtf8(*name))
-                           : QString::number(c),
+        car_->addItem(name ? u8(st::kNamedCarLine).arg(c).arg(fromUtf8(*name)) : QString::number(c),
                       c);
     }
     const int carAt = car_->findData(car);
@@ -131,9 +130,9 @@ void EffectWindow::fillChoices() {
     const QVariant key = key_->currentData();
     const QVariant chosen = car_->currentData();
     key_->clear();
-    for (const std::string& k : setupKeysOf(store.entries(), chosen.isValid()
-                                                                  ? std::optional<int>(chosen.toInt())
-                                                                  : std::nullopt)) {
+    for (const std::string& k :
+         setupKeysOf(store.entries(),
+                     chosen.isValid() ? std::optional<int>(chosen.toInt()) : std::nullopt)) {
         key_->addItem(fromUtf8(k), fromUtf8(k));
     }
     const int keyAt = key_->findData(key);

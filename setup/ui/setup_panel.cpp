@@ -186,7 +186,8 @@ void SetupPanel::showTexts() {
     } else if (!readable_) {
         note = u8(st::kUnreadableRun);
     } else if (error_) {
-        note = u8(st::kCannotRead).arg(fromUtf8(setupFileMessage(error_, SetupFileKind::Notes, uiWording())));
+        note = u8(st::kCannotRead)
+                   .arg(fromUtf8(setupFileMessage(error_, SetupFileKind::Notes, uiWording())));
     } else if (notes_.carried) {
         note = u8(st::kCarried);
     }
@@ -202,9 +203,8 @@ void SetupPanel::enableCommands() {
     key_->setEnabled(writable);
     value_->setEnabled(writable);
     setButton_->setEnabled(writable && !key_->currentText().isEmpty());
-    removeButton_->setEnabled(
-        writable && !error_ &&
-        setupValue(notes_, key_->currentText().toStdString()).has_value());
+    removeButton_->setEnabled(writable && !error_ &&
+                              setupValue(notes_, key_->currentText().toStdString()).has_value());
     confirmButton_->setEnabled(writable);
 }
 
@@ -273,7 +273,8 @@ void SetupPanel::carNamed(const StoreCarNamed& result) {
     if (jobs_.erase(result.job) == 0) return;
     if (!result.error) return;
     addition_.dialogs.message(
-        u8(st::kCarNameFailed).arg(fromUtf8(setupFileMessage(result.error, SetupFileKind::CarNames, uiWording()))),
+        u8(st::kCarNameFailed)
+            .arg(fromUtf8(setupFileMessage(result.error, SetupFileKind::CarNames, uiWording()))),
         u8(st::kCarNameTitle), MessageIcon::Critical);
 }
 

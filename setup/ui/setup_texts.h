@@ -15,8 +15,8 @@ inline constexpr const char* kValueCaption = KORIMET_TR("Korimet", "値(&A):");
 inline constexpr const char* kSetButton = KORIMET_TR("Korimet", "設定(&T)");
 inline constexpr const char* kRemoveButton = KORIMET_TR("Korimet", "外す(&X)");
 inline constexpr const char* kConfirmButton = KORIMET_TR("Korimet", "確認(&N)");
-inline constexpr const char* kCarried =
-    KORIMET_TR("Korimet", "前回のランから引き継いだセッティングです。合っていれば確認を押してください。");
+inline constexpr const char* kCarried = KORIMET_TR(
+    "Korimet", "前回のランから引き継いだセッティングです。合っていれば確認を押してください。");
 inline constexpr const char* kNoRun = KORIMET_TR("Korimet", "ランを選ぶとセッティングを書けます。");
 inline constexpr const char* kUnreadableRun =
     KORIMET_TR("Korimet", "読めないランにはセッティングを書けません。");
@@ -24,8 +24,8 @@ inline constexpr const char* kCannotRead =
     KORIMET_TR("Korimet", "セッティングのファイルを読めません。書き換えると置き換わります。\n%1");
 inline constexpr const char* kSaveFailed =
     KORIMET_TR("Korimet", "セッティングを保存できませんでした。ファイルはそのままです。\n%1");
-inline constexpr const char* kChangedElsewhere =
-    KORIMET_TR("Korimet", "ほかのプログラムがセッティングを変えました。読み直したものを表示します。\n%1");
+inline constexpr const char* kChangedElsewhere = KORIMET_TR(
+    "Korimet", "ほかのプログラムがセッティングを変えました。読み直したものを表示します。\n%1");
 inline constexpr const char* kEmptyKey = KORIMET_TR("Korimet", "項目の名前を入れてください。");
 
 // Car names.

@@ -151,21 +151,18 @@ TEST_F(SetupPanelTest, CarriedNotesWaitForTheRacersConfirmation) {
     const std::string first = keep(runWithLaps({61.5}), {2026, 12, 10, 9, 0, 0});
     ASSERT_FALSE(saveSetupNotes(first, {{{"motor", "B"}, {"gear", "64"}}, false}));
     const std::string second = keep(runWithLaps({60.5}), {2026, 12, 10, 10, 0, 0});
-    EXPECT_EQ(loadSetupNotes(second).notes,
-              (SetupNotes{{{"motor", "B"}, {"gear", "64"}}, true}));
+    EXPECT_EQ(loadSetupNotes(second).notes, (SetupNotes{{{"motor", "B"}, {"gear", "64"}}, true}));
     LibraryWindow& w = open();
     choose(w, 1);
     auto* confirm = child<QPushButton>(w, "confirmSetupButton");
     EXPECT_TRUE(waitUntil([&] { return confirm->isVisibleTo(&w); }));
-    EXPECT_EQ(child<QLabel>(w, "setupNote")->text(),
-              QString::fromUtf8(setuptexts::kCarried));
+    EXPECT_EQ(child<QLabel>(w, "setupNote")->text(), QString::fromUtf8(setuptexts::kCarried));
     auto* keys = child<QComboBox>(w, "setupKey");
     ASSERT_GE(keys->count(), 2);
     EXPECT_EQ(keys->itemText(0), QStringLiteral("motor"));
     confirm->click();
     ASSERT_TRUE(settled(w));
-    EXPECT_EQ(loadSetupNotes(second).notes,
-              (SetupNotes{{{"motor", "B"}, {"gear", "64"}}, false}));
+    EXPECT_EQ(loadSetupNotes(second).notes, (SetupNotes{{{"motor", "B"}, {"gear", "64"}}, false}));
     EXPECT_TRUE(waitUntil([&] { return !confirm->isVisibleTo(&w); }));
 }
 
@@ -181,7 +178,8 @@ TEST_F(SetupPanelTest, CarNamesAreKeptInTheLibraryAndShown) {
     EXPECT_EQ(carName(loadCarNames(library.string()).names, 7),
               std::optional<std::string>("ミニ四駆 (息子)"));
     const QModelIndex name = table(w).model()->index(0, LibraryTableModel::kCarName);
-    EXPECT_TRUE(waitUntil([&] { return name.data().toString() == QStringLiteral("ミニ四駆 (息子)"); }));
+    EXPECT_TRUE(
+        waitUntil([&] { return name.data().toString() == QStringLiteral("ミニ四駆 (息子)"); }));
     EXPECT_TRUE(waitUntil([&] {
         return child<QLabel>(w, "setupCarLine")->text().endsWith(QStringLiteral("ミニ四駆 (息子)"));
     }));
@@ -204,7 +202,9 @@ TEST_F(SetupPanelTest, TheFilterTakesANote) {
     int minute = 0;
     for (const char* motor : motors) {
         const std::string run = keep(runWithLaps({61.5}), {2026, 12, 10, 9, minute++, 0});
-        if (motor) ASSERT_FALSE(saveSetupNotes(run, {{{"motor", motor}}, false}));
+        if (motor) {
+            ASSERT_FALSE(saveSetupNotes(run, {{{"motor", motor}}, false}));
+        }
     }
     LibraryWindow& w = open();
     QAbstractItemModel& rows = *table(w).model();
