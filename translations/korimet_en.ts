@@ -1730,5 +1730,13 @@ Replace it with the current corrections?</translation>
         <source>アドレスのQRコード</source>
         <translation>QR code of the address</translation>
     </message>
+    <message>
+        <source>セッティングの項目</source>
+        <translation>Setup key</translation>
+    </message>
+    <message>
+        <source>選んだランのメモとセッティング</source>
+        <translation>Memo and setup notes of the chosen run</translation>
+    </message>
 </context>
 </TS>

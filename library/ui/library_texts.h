@@ -30,6 +30,10 @@ inline constexpr const char* kColumnCarName = KORIMET_TR("Korimet", "車の名�
 inline constexpr const char* kColumnSetup = KORIMET_TR("Korimet", "セッティング");
 // Notes carried from the car's previous run, not yet confirmed by the racer.
 inline constexpr const char* kCarriedMark = KORIMET_TR("Korimet", "(引継) %1");
+inline constexpr const char* kMemoTab = KORIMET_TR("Korimet", "メモ");
+inline constexpr const char* kSetupTab = KORIMET_TR("Korimet", "セッティング");
+inline constexpr const char* kRunNotesName =
+    KORIMET_TR("Korimet", "選んだランのメモとセッティング");
 inline constexpr const char* kNoteFilterCaption = KORIMET_TR("Korimet", "セッティング(&G):");
 inline constexpr const char* kNoteFilterPlaceholder = KORIMET_TR("Korimet", "例: motor = B");
 inline constexpr const char* kBestThreeLaps = KORIMET_TR("Korimet", "%1 (%2-%3)");

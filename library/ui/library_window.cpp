@@ -18,6 +18,7 @@
 #include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableView>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -109,15 +110,6 @@ LibraryWindow::LibraryWindow(const Addition& addition)
     carFilter_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     carCaption->setBuddy(carFilter_);
     bar->addWidget(carFilter_);
-    auto* noteCaption = new QLabel(this);
-    setFixedText(noteCaption, lt::kNoteFilterCaption);
-    bar->addWidget(noteCaption);
-    noteFilter_ = new QLineEdit(this);
-    noteFilter_->setObjectName("noteFilter");
-    noteFilter_->setClearButtonEnabled(true);
-    setFixedText(noteFilter_, lt::kNoteFilterPlaceholder, TextRole::Placeholder);
-    noteCaption->setBuddy(noteFilter_);
-    bar->addWidget(noteFilter_);
     auto* openButton = new QPushButton(this);
     setFixedText(openButton, lt::kOpenButton);
     openButton->setObjectName("openButton");
@@ -147,10 +139,6 @@ LibraryWindow::LibraryWindow(const Addition& addition)
     daySheetButton_->setObjectName(texts::kDaySheetCommandName);
     daySheetButton_->setEnabled(false);
     bar->addWidget(daySheetButton_);
-    auto* effectButton = new QPushButton(this);
-    setFixedText(effectButton, setuptexts::kEffectButton);
-    effectButton->setObjectName("effectButton");
-    bar->addWidget(effectButton);
     bar->addStretch(1);
     progress_ = new QProgressBar(this);
     progress_->setObjectName("readProgress");
@@ -159,6 +147,25 @@ LibraryWindow::LibraryWindow(const Addition& addition)
     countLabel_ = new QLabel(this);
     countLabel_->setObjectName("runCountLabel");
     bar->addWidget(countLabel_);
+
+    // The setup notes: a filter by a note and the effect of a setting, on a row of their own so
+    // the window stays as narrow as it was.
+    auto* notesBar = new QHBoxLayout;  // owned by the layout
+    layout->addLayout(notesBar);
+    auto* noteCaption = new QLabel(this);
+    setFixedText(noteCaption, lt::kNoteFilterCaption);
+    notesBar->addWidget(noteCaption);
+    noteFilter_ = new QLineEdit(this);
+    noteFilter_->setObjectName("noteFilter");
+    noteFilter_->setClearButtonEnabled(true);
+    setFixedText(noteFilter_, lt::kNoteFilterPlaceholder, TextRole::Placeholder);
+    noteCaption->setBuddy(noteFilter_);
+    notesBar->addWidget(noteFilter_, 1);
+    auto* effectButton = new QPushButton(this);
+    setFixedText(effectButton, setuptexts::kEffectButton);
+    effectButton->setObjectName("effectButton");
+    notesBar->addWidget(effectButton);
+    notesBar->addStretch(2);
 
     split_ = new QSplitter(Qt::Vertical, this);
     split_->setObjectName("librarySplit");
@@ -193,10 +200,15 @@ LibraryWindow::LibraryWindow(const Addition& addition)
     trend_ = new TrendChart(lower);
     lowerLayout->addWidget(trend_, 3);
 
-    memo_ = new LibraryMemoBox(addition_, lower);
-    lowerLayout->addWidget(memo_, 1);
-    setup_ = new SetupPanel(addition_, lower);
-    lowerLayout->addWidget(setup_, 1);
+    // The memo and the setup notes of the selected run share one place, a tab each.
+    auto* aboutRun = new QTabWidget(lower);
+    aboutRun->setObjectName("runNotesTabs");
+    setFixedText(aboutRun, lt::kRunNotesName, TextRole::AccessibleName);
+    memo_ = new LibraryMemoBox(addition_, aboutRun);
+    aboutRun->addTab(memo_, u8(lt::kMemoTab));
+    setup_ = new SetupPanel(addition_, aboutRun);
+    aboutRun->addTab(setup_, u8(lt::kSetupTab));
+    lowerLayout->addWidget(aboutRun, 1);
 
     split_->setStretchFactor(0, 3);
     split_->setStretchFactor(1, 2);
@@ -325,6 +337,10 @@ void LibraryWindow::changeEvent(QEvent* event) {
         const int all = carFilter_->findData(QVariant());
         if (all >= 0) carFilter_->setItemText(all, u8(lt::kAllCars));
         showCount();
+        if (auto* tabs = findChild<QTabWidget*>("runNotesTabs")) {
+            tabs->setTabText(0, u8(lt::kMemoTab));
+            tabs->setTabText(1, u8(lt::kSetupTab));
+        }
         if (listingError_) showValueText(*countLabel_, libraryMessage(*listingError_));
         if (statusText_) showValueText(*statusLine_, statusText_());
     }

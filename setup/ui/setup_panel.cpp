@@ -80,6 +80,9 @@ SetupPanel::SetupPanel(const Addition& addition, QWidget* parent)
     key_->setEditable(true);
     key_->setInsertPolicy(QComboBox::NoInsert);
     keyCaption->setBuddy(key_);
+    // The box's text field is what a screen reader meets: it is named as the box is.
+    setFixedText(key_->lineEdit(), st::kKeyName, TextRole::AccessibleName);
+    setFixedText(key_, st::kKeyName, TextRole::AccessibleName);
     auto* valueCaption = new QLabel(this);
     setFixedText(valueCaption, st::kValueCaption);
     value_ = new QLineEdit(this);

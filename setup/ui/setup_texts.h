@@ -11,6 +11,7 @@ inline constexpr const char* kPanelCaption = KORIMET_TR("Korimet", "セッティ
 inline constexpr const char* kColumnKey = KORIMET_TR("Korimet", "項目");
 inline constexpr const char* kColumnValue = KORIMET_TR("Korimet", "値");
 inline constexpr const char* kKeyCaption = KORIMET_TR("Korimet", "項目(&K):");
+inline constexpr const char* kKeyName = KORIMET_TR("Korimet", "セッティングの項目");
 inline constexpr const char* kValueCaption = KORIMET_TR("Korimet", "値(&A):");
 inline constexpr const char* kSetButton = KORIMET_TR("Korimet", "設定(&T)");
 inline constexpr const char* kRemoveButton = KORIMET_TR("Korimet", "外す(&X)");

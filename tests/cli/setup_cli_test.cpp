@@ -262,5 +262,66 @@ TEST_F(RunsWithSetup, CsvAddsTheCarNameAndAColumnPerKeyAfterTheOthers) {
     EXPECT_TRUE(one.substr(0, one.find('\n')).ends_with(",errorCode,carName")) << one;
 }
 
+// Two motors on two days, B a clear half second faster, a third never run on a day of A's; a
+// run with a bad date range and a key no run has.
+TEST(EffectCli, ComparesTheValuesOfANoteWithinTheirDays) {
+    test::TempDir dir;
+    const std::string library = (dir.path() / "runs").string();
+    const auto keep = [&](int day, int minute, double pace, const char* motor) {
+        LapData d = runWithLaps({}, kNoTargetTime, 0, 7);
+        d.lapCount = 8;
+        for (int lap = 0; lap < d.lapCount; ++lap)
+            d.laps[static_cast<std::size_t>(lap)] = pace + 0.05 * ((lap * 7 + minute) % 5);
+        const KeptRun kept = keepRun(library, d, {2026, 12, day, 9, minute, 0});
+        ASSERT_TRUE(kept) << kept.error;
+        ASSERT_FALSE(saveSetupNotes(kept.path, {{{"motor", motor}}, false}));
+    };
+    for (int day = 10; day <= 11; ++day) {
+        for (int i = 0; i < 6; ++i)
+            keep(day, i, 60.0 + (i % 2 ? -0.5 : 0.0) + 0.02 * i, i % 2 ? "B" : "A");
+    }
+    keep(12, 0, 59.0, "C");
+    const std::string lib = " --library " + test::quoted(library);
+    const test::CliResult r = runCli("effect motor --json" + lib);
+    ASSERT_EQ(r.status, 0);
+    const auto values = nlohmann::json::parse(r.out);
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_EQ(values[0]["value"], "A");  // six runs each: the first by name
+    EXPECT_EQ(values[0]["verdict"], "reference");
+    EXPECT_EQ(values[1]["value"], "B");
+    EXPECT_EQ(values[1]["verdict"], "likely");
+    EXPECT_LT(values[1]["high"].get<double>(), 0.0);
+    EXPECT_NEAR(values[1]["difference"].get<double>(), -0.5, 0.1);
+    EXPECT_EQ(values[2]["value"], "C");
+    EXPECT_EQ(values[2]["verdict"], "not-same-day");
+    EXPECT_TRUE(values[2]["difference"].is_null());
+
+    struct Case {
+        std::string args;
+        int status;
+        std::size_t values;  // in the JSON, where it is printed
+    };
+    const Case cases[] = {
+        {"effect motor --json --to 2026-12-10" + lib, 0, 2},
+        {"effect motor --json --from 2026-12-12" + lib, 0, 1},
+        {"effect motor --json --car 8" + lib, 1, 0},
+        {"effect tyres --json" + lib, 1, 0},
+        {"effect motor --from 2026-13-01" + lib, 2, 0},
+        {"effect" + lib, 2, 0},
+    };
+    for (const Case& c : cases) {
+        const test::CliResult got = runCli(c.args + " 2>/dev/null");
+        EXPECT_EQ(got.status, c.status) << c.args;
+        if (c.status != 2) {
+            EXPECT_EQ(nlohmann::json::parse(got.out).size(), c.values) << c.args;
+        }
+    }
+    // The table in the reader's words.
+    const test::CliResult ja = test::runCliIn("ja_JP.UTF-8", "effect motor" + lib);
+    ASSERT_EQ(ja.status, 0);
+    EXPECT_NE(ja.out.find("差あり"), std::string::npos) << ja.out;
+    EXPECT_NE(ja.out.find("基準と同じ日の走行なし"), std::string::npos) << ja.out;
+}
+
 }  // namespace
 }  // namespace korimet

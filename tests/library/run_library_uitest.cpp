@@ -823,15 +823,16 @@ TEST_F(RunLibraryTest, EveryButtonIsReachedByKeyboard) {
     QApplication::setActiveWindow(&w);
     table(w).setFocus();
     std::set<QWidget*> reached;
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < 40; ++i) {
         ASSERT_NE(w.focusWidget(), nullptr);
         QTest::keyClick(w.focusWidget(), Qt::Key_Tab);
         reached.insert(w.focusWidget());
     }
     std::set<QChar> keys;
     for (QPushButton* button : w.findChildren<QPushButton*>()) {
-        // A button waiting for something to do (a memo to save) is passed over.
-        if (button->isEnabled()) {
+        // A button waiting for something to do (a memo to save), or on a tab not shown, is
+        // passed over.
+        if (button->isEnabled() && button->isVisibleTo(&w)) {
             EXPECT_TRUE(reached.count(button)) << button->objectName().toStdString();
         }
         const QString text = button->text();

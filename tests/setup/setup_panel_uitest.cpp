@@ -155,7 +155,7 @@ TEST_F(SetupPanelTest, CarriedNotesWaitForTheRacersConfirmation) {
     LibraryWindow& w = open();
     choose(w, 1);
     auto* confirm = child<QPushButton>(w, "confirmSetupButton");
-    EXPECT_TRUE(waitUntil([&] { return confirm->isVisibleTo(&w); }));
+    EXPECT_TRUE(waitUntil([&] { return !confirm->isHidden(); }));
     EXPECT_EQ(child<QLabel>(w, "setupNote")->text(), QString::fromUtf8(setuptexts::kCarried));
     auto* keys = child<QComboBox>(w, "setupKey");
     ASSERT_GE(keys->count(), 2);
@@ -163,7 +163,7 @@ TEST_F(SetupPanelTest, CarriedNotesWaitForTheRacersConfirmation) {
     confirm->click();
     ASSERT_TRUE(settled(w));
     EXPECT_EQ(loadSetupNotes(second).notes, (SetupNotes{{{"motor", "B"}, {"gear", "64"}}, false}));
-    EXPECT_TRUE(waitUntil([&] { return !confirm->isVisibleTo(&w); }));
+    EXPECT_TRUE(waitUntil([&] { return confirm->isHidden(); }));
 }
 
 // A car's name is kept in the library folder and shown beside its number; an empty name
@@ -201,10 +201,12 @@ TEST_F(SetupPanelTest, TheFilterTakesANote) {
     const char* motors[] = {"A", "B", "B", nullptr};
     int minute = 0;
     for (const char* motor : motors) {
-        const std::string run = keep(runWithLaps({61.5}), {2026, 12, 10, 9, minute++, 0});
-        if (motor) {
-            ASSERT_FALSE(saveSetupNotes(run, {{{"motor", motor}}, false}));
-        }
+        // Laps of their own: files of one run are listed as one row.
+        const std::string run = keep(runWithLaps({61.5 + minute}), {2026, 12, 10, 9, minute, 0});
+        ++minute;
+        // Every run but the first starts with its car's previous notes: each is set here.
+        ASSERT_FALSE(
+            saveSetupNotes(run, motor ? SetupNotes{{{"motor", motor}}, false} : SetupNotes{}));
     }
     LibraryWindow& w = open();
     QAbstractItemModel& rows = *table(w).model();
